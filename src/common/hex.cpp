@@ -1,0 +1,37 @@
+#include "common/hex.h"
+
+namespace tevron {
+namespace {
+
+std::string HexDigits(std::uint32_t value, int count) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(static_cast<std::size_t>(count), '0');
+  for (int i = count - 1; i >= 0; --i) {
+    text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    value >>= 4;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string Hex2(std::uint32_t value) { return HexDigits(value & 0xFF, 2); }
+std::string Hex4(std::uint32_t value) { return HexDigits(value & 0xFFFF, 4); }
+std::string Hex8(std::uint32_t value) { return HexDigits(value, 8); }
+
+std::optional<int> HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> HexPairValue(std::string_view pair) {
+  if (pair.size() != 2) return std::nullopt;
+  auto high = HexDigitValue(pair[0]);
+  auto low = HexDigitValue(pair[1]);
+  if (!high || !low) return std::nullopt;
+  return static_cast<std::uint8_t>(*high * 16 + *low);
+}
+
+}  // namespace tevron

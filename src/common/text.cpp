@@ -1,0 +1,47 @@
+#include "common/text.h"
+
+namespace tevron {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpperAscii(c);
+  return result;
+}
+
+std::string TrimLeadingBlanks(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+std::string TrimTrailingBlanks(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimBlanks(std::string_view text) { return TrimTrailingBlanks(TrimLeadingBlanks(text)); }
+
+std::string RemoveAll(std::string_view text, char c) {
+  std::string result;
+  result.reserve(text.size());
+  for (char ch : text) {
+    if (ch != c) result.push_back(ch);
+  }
+  return result;
+}
+
+std::string RemoveFirst(std::string_view text, char c) {
+  std::string result(text);
+  std::size_t at = result.find(c);
+  if (at != std::string::npos) result.erase(at, 1);
+  return result;
+}
+
+std::string CutTo(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+}  // namespace tevron

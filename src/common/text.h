@@ -1,0 +1,32 @@
+// Small text operations on source lines. Lines are byte strings: only the
+// ASCII letters a to z change case, every other byte stays as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tevron {
+
+// The longest line, name or file name the assembler keeps; longer text is cut.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+char UpperAscii(char c);
+std::string UpperAscii(std::string_view text);
+
+std::string TrimLeadingBlanks(std::string_view text);
+std::string TrimTrailingBlanks(std::string_view text);
+std::string TrimBlanks(std::string_view text);
+
+// The text without every occurrence of the character.
+std::string RemoveAll(std::string_view text, char c);
+
+// The text without its first occurrence of the character (unchanged if absent).
+std::string RemoveFirst(std::string_view text, char c);
+
+// The first `limit` characters of the text.
+std::string CutTo(std::string_view text, std::size_t limit);
+
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool Contains(std::string_view text, std::string_view part);
+
+}  // namespace tevron

@@ -1,0 +1,175 @@
+#include "driver/assembler.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "driver/banner.h"
+#include "driver/error_report.h"
+#include "driver/run_state.h"
+#include "output/binary_writer.h"
+#include "source/cpu_definition.h"
+#include "source/file_finder.h"
+
+namespace tevron {
+namespace {
+
+constexpr const char* kProgressMark = "\xE2\x96\xA0";  // a small filled square
+constexpr long kHundredthsPerDay = 24L * 60 * 60 * 100;
+
+void PrintBanner(Host& host) {
+  std::array<std::string, 3> lines = BannerLines();
+  host.WriteOut("\n" + lines[0] + "\n" + lines[1] + "\n");
+  host.SetTextColour(TextColour::kLightCyan);
+  host.WriteOut(lines[2] + "\n");
+  host.SetTextColour(TextColour::kLightGrey);
+  host.WriteOut("\n");
+}
+
+void PrintProgress(Host& host, const char* text) {
+  host.WriteOut(std::string(kProgressMark) + " " + text + "\n\n");
+}
+
+void AllocateBuffers(RunState& run) {
+  try {
+    run.symbols = std::make_unique<SymbolTables>();
+    run.image = std::make_unique<CodeImage>();
+  } catch (const std::bad_alloc&) {
+    throw FatalError(ErrorCode::kOutOfMemory);
+  }
+}
+
+void OpenMainSource(Host& host, SourceInput& source) {
+  std::unique_ptr<InputStream> stream = host.OpenForReading(source.inputFileName);
+  if (!stream) throw FatalError(ErrorCode::kInputNotFound);
+  source.main.emplace(std::move(stream), ErrorCode::kInputNotFound);
+  source.mainLinesRead = 0;
+}
+
+void ReadDefinitions(Host& host, RunState& run) {
+  SourceInput& source = run.source;
+  source.definitionFileName = FindCpuDeclaration(source);
+  std::optional<std::string> path = FindNamedFile(host, source.definitionFileName, host.DefinitionFolders());
+  std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
+  if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
+  run.definitionFile.emplace(std::move(stream), ErrorCode::kDefinitionNotFound);
+  LoadDefinitionFile(*run.definitionFile, *run.symbols, source.definitionLineNumber);
+  run.definitionFile.reset();
+}
+
+PassContext ContextOf(Host& host, RunState& run) {
+  return {host,     run.source, *run.symbols, run.pass, *run.image, run.hex ? &*run.hex : nullptr,
+          run.listing ? &*run.listing : nullptr};
+}
+
+// Reads lines until END, or until the main source (and an included file
+// still open) has no further line.
+void RunPass(Host& host, RunState& run, void (*handleLine)(std::string, PassContext&)) {
+  PassContext context = ContextOf(host, run);
+  SourceInput& source = run.source;
+  do {
+    handleLine(ReadSourceLine(source), context);
+    if (source.includeActive) {
+      ++source.includeLineNumber;
+    } else {
+      ++source.mainLineNumber;
+    }
+    if (source.includeActive && source.include->AtEnd()) {
+      source.include.reset();
+      source.includeActive = false;
+      if (context.listing != nullptr) context.listing->ReturnBanner(source.inputFileName);
+    }
+  } while (!run.pass.endSeen && !PassSourceExhausted(source));
+}
+
+void StartPassTwo(Host& host, RunState& run) {
+  SourceInput& source = run.source;
+  OpenMainSource(host, source);
+  source.mainLineNumber = 1;
+  run.pass.passTwo = true;
+  // An END inside an included file may have ended pass 1 before its end.
+  source.include.reset();
+  source.includeActive = false;
+  if (run.options.listingWanted) run.listing.emplace(host, run.options.listingFileName);
+  if (run.options.hexWanted) run.hex.emplace(host, run.options.hexFileName);
+  run.pass.locationCounter = 0;
+  run.pass.codeByteTotal = 0;
+  run.symbols->equListCursor = run.symbols->definitionEquCount;
+  run.pass.endSeen = false;
+}
+
+void WriteOutputs(Host& host, RunState& run) {
+  if (run.hex) {
+    run.hex->Finish();
+    run.hex.reset();
+  }
+  if (run.options.binWanted) {
+    run.binaryCreated = true;
+    WriteBinaryFile(host, run.options.binFileName, run.image->LowHalf(), run.image->HighHalf(),
+                    static_cast<std::size_t>(run.pass.locationCounter));
+  }
+}
+
+// Gives the exit code of a run that the command line ends early, else 0.
+int Assemble(Host& host, RunState& run) {
+  std::vector<std::string> arguments = host.Arguments();
+  if (arguments.empty()) throw FatalError(ErrorCode::kNoInputFile);
+  int exitCode = 0;
+  std::optional<Options> options = ParseCommandLine(host, arguments, exitCode);
+  if (!options) return exitCode;
+  run.options = *options;
+  run.source.inputFileName = run.options.inputFileName;
+  AllocateBuffers(run);
+  TimeOfDay start = host.Now();
+  if (run.options.inputFileName.empty()) throw FatalError(ErrorCode::kNoInputFile);
+  OpenMainSource(host, run.source);
+  ReadDefinitions(host, run);
+  PrintProgress(host, "Koniec czytania zbioru definicyjnego");
+
+  RunPass(host, run, Pass1Line);
+  if (!run.pass.endSeen) throw FatalError(ErrorCode::kNoEnd);
+  PrintProgress(host, "Koniec przebiegu 1");
+
+  StartPassTwo(host, run);
+  RunPass(host, run, Pass2Line);
+  WriteOutputs(host, run);
+  std::string elapsed = ElapsedText(start, host.Now());
+  if (run.listing) {
+    run.listing->Summary(run.options.inputFileName, run.pass.codeByteTotal, elapsed);
+    run.listing.reset();
+  }
+  host.WriteOut(std::string(kProgressMark) + " Koniec przebiegu 2\n");
+  run.source.main.reset();
+  host.WriteOut("\nKompilacja zakonczona pomyslnie !\n\nZbior: \"" + run.options.inputFileName + "\" , " +
+                std::to_string(run.pass.codeByteTotal) + " bajt(ow), " + elapsed + " sekund(y).\n");
+  host.FlushOut();
+  return 0;
+}
+
+}  // namespace
+
+std::string ElapsedText(const TimeOfDay& start, const TimeOfDay& end) {
+  auto hundredths = [](const TimeOfDay& t) {
+    return ((t.hour * 60L + t.minute) * 60L + t.second) * 100L + t.hundredths;
+  };
+  long elapsed = hundredths(end) - hundredths(start);
+  if (elapsed < 0) elapsed += kHundredthsPerDay;
+  long tenths = (elapsed + 5) / 10;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+int RunAssembler(Host& host) {
+  PrintBanner(host);
+  RunState run;
+  try {
+    return Assemble(host, run);
+  } catch (const FatalError& error) {
+    ReportFatalError(host, error, run);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    ReportFatalError(host, FatalError(ErrorCode::kOutOfMemory), run);
+    return 1;
+  }
+}
+
+}  // namespace tevron

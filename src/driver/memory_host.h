@@ -1,0 +1,49 @@
+// A host held wholly in memory, for tests and the fuzzer: files are strings
+// by path, the clock gives scripted readings, the console is two strings.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/host.h"
+
+namespace tevron {
+
+class MemoryHost : public Host {
+ public:
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> files;  // by path, "./" and "//" folded away
+  std::set<std::string> folders;             // folders beyond those that hold files
+  std::set<std::string> unreadable;          // files that exist but fail to open
+  std::set<std::string> failingCreates;      // output files that cannot be created
+  std::map<std::string, std::size_t> writeLimits;  // output files that fail past so many bytes
+  std::vector<std::string> definitionFolders;
+  std::vector<TimeOfDay> clock;  // successive readings; the last one repeats
+  std::string out;
+  std::string err;
+  std::vector<TextColour> colours;  // every colour set, in order
+
+  static std::string Normalise(const std::string& path);
+  bool HasFile(const std::string& path) const { return files.count(Normalise(path)) != 0; }
+  const std::string& File(const std::string& path) const { return files.at(Normalise(path)); }
+
+  std::vector<std::string> Arguments() override { return arguments; }
+  bool IsRegularFile(const std::string& path) override;
+  std::vector<std::string> ListDirectory(const std::string& path) override;
+  std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
+  std::unique_ptr<OutputStream> CreateFile(const std::string& path) override;
+  void RemoveFile(const std::string& path) override;
+  std::vector<std::string> DefinitionFolders() override { return definitionFolders; }
+  TimeOfDay Now() override;
+  void WriteOut(std::string_view text) override { out.append(text); }
+  void WriteErr(std::string_view text) override { err.append(text); }
+  void SetTextColour(TextColour colour) override { colours.push_back(colour); }
+  void FlushOut() override {}
+
+ private:
+  std::size_t clockReadings_ = 0;
+};
+
+}  // namespace tevron

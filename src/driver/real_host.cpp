@@ -1,0 +1,141 @@
+#include "driver/real_host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#ifndef TEVRON_SOURCE_DEFS_DIR
+#define TEVRON_SOURCE_DEFS_DIR ""
+#endif
+
+namespace tevron {
+namespace {
+
+class FdInput : public InputStream {
+ public:
+  explicit FdInput(int fd) : fd_(fd) {}
+  ~FdInput() override { ::close(fd_); }
+  long Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t count = ::read(fd_, buffer, size);
+      if (count >= 0) return static_cast<long>(count);
+      if (errno != EINTR) return -1;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class FdOutput : public OutputStream {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+  ~FdOutput() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Write(std::string_view data) override {
+    while (!data.empty()) {
+      ssize_t count = ::write(fd_, data.data(), data.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return false;
+      data.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+  }
+  bool Close() override {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string ExecutableFolder() {
+  char path[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  std::string executable(path, static_cast<std::size_t>(length));
+  return executable.substr(0, executable.find_last_of('/'));
+}
+
+void WriteAll(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+}  // namespace
+
+RealHost::RealHost(int argc, char** argv) : arguments_(argv + 1, argv + argc), colours_(::isatty(1) == 1) {}
+
+bool RealHost::IsRegularFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::vector<std::string> RealHost::ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
+std::unique_ptr<InputStream> RealHost::OpenForReading(const std::string& path) {
+  // Only an ordinary file is a source: a FIFO or a device could block or
+  // never end.
+  if (!IsRegularFile(path)) return nullptr;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdInput>(fd);
+}
+
+std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdOutput>(fd);
+}
+
+void RealHost::RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+std::vector<std::string> RealHost::DefinitionFolders() {
+  std::vector<std::string> folders;
+  std::string executable = ExecutableFolder();
+  if (!executable.empty()) folders.push_back(executable + "/../share/tevron/defs");
+  if (*TEVRON_SOURCE_DEFS_DIR != '\0') folders.emplace_back(TEVRON_SOURCE_DEFS_DIR);
+  return folders;
+}
+
+TimeOfDay RealHost::Now() {
+  timeval now{};
+  ::gettimeofday(&now, nullptr);
+  std::tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 10000)};
+}
+
+void RealHost::WriteOut(std::string_view text) { WriteAll(stdout, text); }
+
+void RealHost::WriteErr(std::string_view text) {
+  WriteAll(stderr, text);
+  std::fflush(stderr);
+}
+
+void RealHost::SetTextColour(TextColour colour) {
+  // Escape sequences only for a terminal: a pipe or a file gets plain text.
+  if (!colours_) return;
+  WriteAll(stdout, colour == TextColour::kLightCyan ? "\x1b[96m" : "\x1b[39m");
+}
+
+void RealHost::FlushOut() { std::fflush(stdout); }
+
+}  // namespace tevron

@@ -1,0 +1,32 @@
+// The state of one run, owned by the driver: each subsystem's own part.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "common/host.h"
+#include "driver/command_line.h"
+#include "output/hex_writer.h"
+#include "output/listing_writer.h"
+#include "passes/code_image.h"
+#include "passes/pass_context.h"
+#include "source/line_reader.h"
+#include "source/source_input.h"
+#include "symbols/symbol_table.h"
+
+namespace tevron {
+
+struct RunState {
+  Options options;
+  SourceInput source;
+  std::optional<LineReader> definitionFile;
+  // The buffers, obtained once the command line has been read.
+  std::unique_ptr<SymbolTables> symbols;
+  std::unique_ptr<CodeImage> image;
+  PassState pass;
+  std::optional<HexWriter> hex;
+  std::optional<ListingWriter> listing;
+  bool binaryCreated = false;
+};
+
+}  // namespace tevron

@@ -1,0 +1,80 @@
+// Data moves: MOV, MOVC, MOVX, PUSH, POP, XCH, XCHD and NOP.
+#include "encoder/forms.h"
+
+namespace tevron {
+namespace {
+
+using enum Test;
+constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
+constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
+
+// Within the groups whose first operand is a direct or bit address, that
+// operand is resolved before the second one is checked, so its errors come
+// first. MOV direct,direct keeps the chip's byte order: source first.
+constexpr Form kMov[] = {
+    {{kAtRiExact, kA}, 0xF6, 1},
+    {{kAtRiExact, kImmediate}, 0x76, 1, {Byte(2)}},
+    {{kAtRiExact, kAny}, 0xA6, 1, {Byte(2)}},
+    {{kA, kImmediate}, 0x74, 0, {Byte(2)}},
+    {{kA, kAtRiPrefix}, 0xE6, 2},
+    {{kA, kRn}, 0xE8, 2},
+    {{kA, kAny}, 0xE5, 0, {Byte(2)}},
+    {{kC, kAny}, 0xA2, 0, {Byte(2)}},
+    {{kDptr, kImmediate}, 0x90, 0, {Word(2)}},
+    {{kDptr, kAny}, kErrorForm},
+    {{kRn, kA}, 0xF8, 1},
+    {{kRn, kImmediate}, 0x78, 1, {Byte(2)}},
+    {{kRn, kAny}, 0xA8, 1, {Byte(2)}},
+    {{kAny, kC}, 0x92, 0, {Byte(1)}},
+    {{kAny, kA}, 0xF5, 0, {Byte(1)}},
+    {{kAny, kAtLater}, 0x86, 2, {Byte(1)}},
+    {{kAny, kImmediate}, 0x75, 0, {Byte(1), Byte(2)}},
+    {{kAny, kRn}, 0x88, 2, {Byte(1)}},
+    {{kAny, kAny}, 0x85, 0, {Byte(2), Byte(1)}},
+};
+
+constexpr Form kMovc[] = {
+    {{kA, kAtAPlusDptr}, 0x93},
+    {{kA, kAtAPlusPc}, 0x83},
+    {{kAny, kAny}, kErrorForm},
+};
+
+constexpr Form kMovx[] = {
+    {{kAtDptr, kA}, 0xF0},
+    {{kAtDptr, kAny}, kErrorForm},
+    {{kAtRiPrefix, kA}, 0xF2, 1},
+    {{kAtRiPrefix, kAny}, kErrorForm},
+    {{kA, kAtDptr}, 0xE0},
+    {{kA, kAtRiPrefix}, 0xE2, 2},
+    {{kA, kAny}, kErrorForm},
+    {{kAny, kAny}, kErrorForm},
+};
+
+constexpr Form kPush[] = {{{kAny}, 0xC0, 0, {Byte(1)}}};
+constexpr Form kPop[] = {{{kAny}, 0xD0, 0, {Byte(1)}}};
+
+constexpr Form kXch[] = {
+    {{kA, kAtRiPrefix}, 0xC6, 2},
+    {{kA, kRn}, 0xC8, 2},
+    {{kA, kAny}, 0xC5, 0, {Byte(2)}},
+    {{kAny, kAny}, kErrorForm},
+};
+
+constexpr Form kXchd[] = {
+    {{kA, kAtRiPrefix}, 0xD6, 2},
+    {{kAny, kAny}, kErrorForm},
+};
+
+constexpr Form kNop[] = {{{}, 0x00}};
+
+constexpr Mnemonic kMnemonics[] = {
+    {"MOV", 2, kFewer, kMore, kMov},   {"MOVC", 2, kFewer, kMore, kMovc}, {"MOVX", 2, kFewer, kMore, kMovx},
+    {"PUSH", 1, kFewer, kMore, kPush}, {"POP", 1, kFewer, kMore, kPop},   {"XCH", 2, kFewer, kMore, kXch},
+    {"XCHD", 2, kFewer, kMore, kXchd}, {"NOP", 0, kFewer, kMore, kNop},
+};
+
+}  // namespace
+
+std::span<const Mnemonic> DataTransferMnemonics() { return kMnemonics; }
+
+}  // namespace tevron

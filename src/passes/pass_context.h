@@ -1,0 +1,38 @@
+// What the two line handlers work on.
+#pragma once
+
+#include <cstdint>
+
+#include "common/host.h"
+#include "output/hex_writer.h"
+#include "output/listing_writer.h"
+#include "passes/code_image.h"
+#include "source/source_input.h"
+#include "symbols/symbol_table.h"
+
+namespace tevron {
+
+struct PassState {
+  bool passTwo = false;
+  bool endSeen = false;
+  std::int32_t locationCounter = 0;  // address of the next code byte, at most 65536
+  std::uint32_t codeByteTotal = 0;   // bytes stored in pass 2
+};
+
+struct PassContext {
+  Host& host;
+  SourceInput& source;
+  SymbolTables& symbols;
+  PassState& pass;
+  CodeImage& image;
+  HexWriter* hex = nullptr;          // pass 2 with /H only
+  ListingWriter* listing = nullptr;  // pass 2 with /L only
+};
+
+// Pass 1: defines labels and EQUs, follows ORG, sizes every statement.
+void Pass1Line(std::string line, PassContext& context);
+
+// Pass 2: the same classification; stores the code and writes the outputs.
+void Pass2Line(std::string line, PassContext& context);
+
+}  // namespace tevron

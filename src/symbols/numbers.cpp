@@ -1,0 +1,90 @@
+#include "symbols/numbers.h"
+
+#include <string>
+
+#include "common/hex.h"
+
+namespace tevron {
+
+std::optional<std::int32_t> ConvertInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return std::nullopt;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+    if (i == text.size()) return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  if (text[i] == '$') {
+    ++i;
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i) {
+      auto digit = HexDigitValue(text[i]);
+      if (!digit) return std::nullopt;
+      if (value >> 28 != 0) return std::nullopt;  // a 1 bit would be shifted out
+      value = (value << 4) | static_cast<std::uint32_t>(*digit);
+    }
+  } else {
+    for (; i < text.size(); ++i) {
+      char c = text[i];
+      if (c < '0' || c > '9') return std::nullopt;
+      std::uint64_t next = std::uint64_t{value} * 10 + static_cast<std::uint32_t>(c - '0');
+      if (next > 2147483647u) return std::nullopt;
+      value = static_cast<std::uint32_t>(next);
+    }
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}
+
+std::uint16_t PowerOfTwo(std::uint8_t n) { return n >= 16 ? 0 : static_cast<std::uint16_t>(1u << n); }
+
+std::optional<std::int32_t> ParseBinaryDigits(std::string_view text) {
+  std::int32_t value = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[text.size() - 1 - i];
+    if (c == '1') {
+      value = (value + PowerOfTwo(static_cast<std::uint8_t>(i > 255 ? 255 : i))) & 0xFFFF;
+    } else if (c != '0') {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+namespace {
+
+bool IsQuote(char c) { return c == '\''; }
+
+// A suffix letter takes its step only as the first such letter, standing
+// last, after at least one other character.
+bool EndsWithOnly(const std::string& text, char suffix) {
+  return text.size() > 1 && text.find(suffix) == text.size() - 1;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseNumber(std::string_view value) {
+  std::string t(value);
+  if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
+    return static_cast<unsigned char>(t[1]);
+  }
+  if (t.size() == 4 && IsQuote(t[0]) && IsQuote(t[3])) {
+    auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(t[1]) * 256 + static_cast<unsigned char>(t[2]));
+    return static_cast<std::int16_t>(pair);
+  }
+  if (EndsWithOnly(t, 'H')) {
+    t.pop_back();
+    t = "$" + t;
+    if (auto number = ConvertInteger(t)) return number;
+  }
+  if (EndsWithOnly(t, 'B')) {
+    t.pop_back();
+    if (auto number = ParseBinaryDigits(t)) return number;
+  }
+  return ConvertInteger(t);
+}
+
+}  // namespace tevron

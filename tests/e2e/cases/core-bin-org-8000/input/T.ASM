@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    ORG 8000H
+    NOP
+    END

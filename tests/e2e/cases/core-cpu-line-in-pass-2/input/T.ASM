@@ -1,0 +1,4 @@
+CPU 8051.DEF ; ORG 10H
+    DB 1
+CPU: DB 5
+    END

@@ -1,0 +1,3 @@
+CPU defs\chip.def
+    DB ACC
+    END

@@ -1,0 +1,3 @@
+CPU chip.def
+    DB ACC
+    END

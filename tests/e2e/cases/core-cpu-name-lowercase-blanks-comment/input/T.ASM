@@ -1,0 +1,3 @@
+cpu 80 51.def ; chip
+    DB ACC
+    END

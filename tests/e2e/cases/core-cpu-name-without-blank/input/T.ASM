@@ -1,0 +1,3 @@
+CPUX.DEF
+    DB ACC
+    END

@@ -1,0 +1,3 @@
+CPU 8051.DEF
+    DB P2,LOWA,CY,DPL
+    END

@@ -1,0 +1,3 @@
+CPU ' '  ''
+    NOP
+    END

@@ -1,0 +1,4 @@
+CPUTEMP EQU 5
+CPU 8051.DEF
+    NOP
+    END

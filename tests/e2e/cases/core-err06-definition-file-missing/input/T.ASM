@@ -1,0 +1,3 @@
+CPU NOSUCH.DEF
+    NOP
+    END

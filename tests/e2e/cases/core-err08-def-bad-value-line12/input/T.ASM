@@ -1,0 +1,4 @@
+; chip test
+cpu	8051.def
+    NOP
+    END

@@ -1,0 +1,5 @@
+CPU 8051.DEF
+INCLUDE SUB.INC
+    NOP
+    FOO
+    END

@@ -1,0 +1,8 @@
+; test program
+
+   ; indented comment
+CPU 8051.DEF
+    NOP
+
+    FOO
+    END

@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    DB 1    DB 2
+
+    DB 3    FOO
+    END

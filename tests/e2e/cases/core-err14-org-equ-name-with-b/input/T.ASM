@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    DB 1
+BASE EQU 10
+    ORG BASE
+    END

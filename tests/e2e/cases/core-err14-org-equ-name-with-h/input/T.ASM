@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    DB 1
+ALPHA EQU 10H
+    ORG ALPHA
+    END

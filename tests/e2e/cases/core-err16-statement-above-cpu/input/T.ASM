@@ -1,0 +1,7 @@
+; header
+
+   ; indented comment
+L1: db 1
+    NOP
+CPU 8051.DEF
+    END

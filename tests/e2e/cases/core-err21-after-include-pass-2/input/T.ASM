@@ -1,0 +1,5 @@
+CPU 8051.DEF
+INCLUDE SUB.INC
+    DB 1
+    DD 1H2H
+    END

@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    DB 1
+INCLUDE SUB.INC
+    DB 4
+    END

@@ -1,0 +1,3 @@
+CPU 8051.DEF
+    DW D0001,D5000
+    END

@@ -1,0 +1,1 @@
+CPU 8051.DEF    DB 1    DB ACC    END

@@ -1,0 +1,7 @@
+; program header
+
+   ; indented
+	
+CPU 8051.DEF
+    DB 1
+    END

@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    NOP                                                                                                                                                                                                                                                        FOO
+    DB 1
+    END

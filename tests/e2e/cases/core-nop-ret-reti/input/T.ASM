@@ -1,0 +1,7 @@
+CPU 8051.DEF
+    NOP
+    RET
+    RETI
+    nop ,
+    RET ,
+    END
