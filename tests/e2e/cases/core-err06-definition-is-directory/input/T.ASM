@@ -1,0 +1,3 @@
+CPU DIRDEF
+    NOP
+    END

@@ -1,0 +1,3 @@
+    NOP
+CPU NOSUCH.DEF
+    END
