@@ -90,8 +90,14 @@ void StartPassTwo(Host& host, RunState& run) {
   // An END inside an included file may have ended pass 1 before its end.
   source.include.reset();
   source.includeActive = false;
-  if (run.options.listingWanted) run.listing.emplace(host, run.options.listingFileName);
-  if (run.options.hexWanted) run.hex.emplace(host, run.options.hexFileName);
+  if (run.options.listingWanted) {
+    run.listing.emplace(host, run.options.listingFileName);
+    run.createdFiles.push_back(run.options.listingFileName);
+  }
+  if (run.options.hexWanted) {
+    run.hex.emplace(host, run.options.hexFileName);
+    run.createdFiles.push_back(run.options.hexFileName);
+  }
   run.pass.locationCounter = 0;
   run.pass.codeByteTotal = 0;
   run.symbols->equListCursor = run.symbols->definitionEquCount;
@@ -104,8 +110,9 @@ void WriteOutputs(Host& host, RunState& run) {
     run.hex.reset();
   }
   if (run.options.binWanted) {
-    run.binaryCreated = true;
-    WriteBinaryFile(host, run.options.binFileName, run.image->LowHalf(), run.image->HighHalf(),
+    OutputFile binary(host, run.options.binFileName);
+    run.createdFiles.push_back(run.options.binFileName);
+    WriteBinaryFile(binary, run.image->LowHalf(), run.image->HighHalf(),
                     static_cast<std::size_t>(run.pass.locationCounter));
   }
 }

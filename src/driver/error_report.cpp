@@ -33,17 +33,9 @@ std::string ExpandTabs(const std::string& raw) {
 }
 
 void RemoveOutputs(Host& host, RunState& run) {
-  if (run.hex) {
-    std::string name = run.hex->Name();
-    run.hex.reset();
-    host.RemoveFile(name);
-  }
-  if (run.listing) {
-    std::string name = run.listing->Name();
-    run.listing.reset();
-    host.RemoveFile(name);
-  }
-  if (run.binaryCreated) host.RemoveFile(run.options.binFileName);
+  run.hex.reset();
+  run.listing.reset();
+  for (const std::string& name : run.createdFiles) host.RemoveFile(name);
 }
 
 std::string Message(const FatalError& error) {

@@ -26,7 +26,8 @@ struct RunState {
   PassState pass;
   std::optional<HexWriter> hex;
   std::optional<ListingWriter> listing;
-  bool binaryCreated = false;
+  // Every output file this run has created, to be removed if it fails.
+  std::vector<std::string> createdFiles;
 };
 
 }  // namespace tevron

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/error.h"
-
 namespace tevron {
 namespace {
 
@@ -14,13 +12,11 @@ std::string_view AsText(std::span<const std::uint8_t> bytes, std::size_t count) 
 
 }  // namespace
 
-void WriteBinaryFile(Host& host, const std::string& name, std::span<const std::uint8_t> lowHalf,
-                     std::span<const std::uint8_t> highHalf, std::size_t size) {
-  std::unique_ptr<OutputStream> file = host.CreateFile(name);
-  if (!file) throw FatalError(ErrorCode::kWriteFailed, name);
-  bool written = file->Write(AsText(lowHalf, size));
-  if (written && size > lowHalf.size()) written = file->Write(AsText(highHalf, size - lowHalf.size()));
-  if (!file->Close() || !written) throw FatalError(ErrorCode::kWriteFailed, name);
+void WriteBinaryFile(OutputFile& file, std::span<const std::uint8_t> lowHalf, std::span<const std::uint8_t> highHalf,
+                     std::size_t size) {
+  file.Write(AsText(lowHalf, size));
+  if (size > lowHalf.size()) file.Write(AsText(highHalf, size - lowHalf.size()));
+  file.Close();
 }
 
 }  // namespace tevron

@@ -7,11 +7,12 @@
 #include <span>
 #include <string>
 
-#include "common/host.h"
+#include "output/output_file.h"
 
 namespace tevron {
 
-void WriteBinaryFile(Host& host, const std::string& name, std::span<const std::uint8_t> lowHalf,
-                     std::span<const std::uint8_t> highHalf, std::size_t size);
+// Writes the image to the file, created beforehand, and closes it.
+void WriteBinaryFile(OutputFile& file, std::span<const std::uint8_t> lowHalf, std::span<const std::uint8_t> highHalf,
+                     std::size_t size);
 
 }  // namespace tevron

@@ -1,0 +1,126 @@
+// Whole runs over the in-memory host: what the disk cannot easily show.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "driver/assembler.h"
+#include "driver/memory_host.h"
+
+namespace tevron {
+namespace {
+
+const char* kDefinitions = "Test chip\r\n*\r\nACC EQU 0E0H\r\n";
+
+class RunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.files["8051.DEF"] = kDefinitions;
+    host.files["T.ASM"] = "CPU 8051.DEF\r\nINCLUDE PART.INC\r\n    NOP\r\n    END\r\n";
+    host.files["PART.INC"] = "    DB 1,2\r\n";
+    host.arguments = {"/H", "/L", "/B", "T.ASM"};
+  }
+
+  // The console text after the banner's five lines.
+  std::string OutAfterBanner() const {
+    std::size_t at = 0;
+    for (int i = 0; i < 5; ++i) at = host.out.find('\n', at) + 1;
+    return host.out.substr(at);
+  }
+
+  MemoryHost host;
+};
+
+TEST_F(RunTest, AssemblesInMemory) {
+  host.clock = {{10, 0, 0, 0}, {10, 0, 1, 26}};
+  EXPECT_EQ(RunAssembler(host), 0);
+  EXPECT_EQ(host.File("T.BIN"), std::string("\x01\x02\x00", 3));
+  EXPECT_EQ(host.File("T.HEX"), ":03000000010200FA\r\n:00000001FF\r\n");
+  EXPECT_NE(host.File("T.LST").find("Zbior: \"T.ASM\" , 3 bajt(ow), 1.3 sekund(y).\r\n"), std::string::npos);
+  EXPECT_NE(OutAfterBanner().find("Zbior: \"T.ASM\" , 3 bajt(ow), 1.3 sekund(y).\n"), std::string::npos);
+  EXPECT_EQ(host.err, "");
+  EXPECT_EQ(host.colours, (std::vector<TextColour>{TextColour::kLightCyan, TextColour::kLightGrey}));
+}
+
+TEST_F(RunTest, AnOutputThatCannotBeCreatedEndsTheRunAndRemovesTheOthers) {
+  host.failingCreates.insert("T.HEX");
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Blad zapisu zbioru \"T.HEX\" !\n");
+  EXPECT_FALSE(host.HasFile("T.LST"));
+  EXPECT_FALSE(host.HasFile("T.BIN"));
+}
+
+TEST_F(RunTest, AFailedWriteOfAnyOutputRemovesEveryOutputOfTheRun) {
+  for (const char* name : {"T.LST", "T.HEX", "T.BIN"}) {
+    SetUp();
+    host.files.erase("T.HEX");
+    host.files.erase("T.LST");
+    host.files.erase("T.BIN");
+    host.err.clear();
+    host.writeLimits = {{name, 1}};
+    EXPECT_EQ(RunAssembler(host), 1) << name;
+    EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + std::string(name) + "\" !\n");
+    EXPECT_FALSE(host.HasFile("T.LST") || host.HasFile("T.HEX") || host.HasFile("T.BIN")) << name;
+  }
+}
+
+TEST_F(RunTest, UnreadableFilesGiveTheirOwnMessages) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"T.ASM", "Nie znaleziono zbioru wejsciowego !\n"},
+      {"8051.DEF", "Nie znaleziono pliku definicyjnego CPU !\n"},
+      {"PART.INC",
+       "Zbior: \"T.ASM\"\nBlad w 2 linii: Nie znaleziono zbioru w deklaracji \"include\" !\n\"INCLUDE "
+       "PART.INC\"\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    host.err.clear();
+    host.unreadable = {c.file};
+    EXPECT_EQ(RunAssembler(host), 1) << c.file;
+    EXPECT_EQ(host.err, c.message) << c.file;
+  }
+}
+
+TEST_F(RunTest, StandardOutputHoldsWhatCameBeforeTheError) {
+  host.files["T.ASM"] = "CPU 8051.DEF\r\n    FOO\r\n    END\r\n";
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(OutAfterBanner(), "\xE2\x96\xA0 Koniec czytania zbioru definicyjnego\n\n");
+  EXPECT_EQ(host.err, "Zbior: \"T.ASM\"\nBlad w 2 linii: Nieznany mnemonik\n\"    FOO\"\n");
+}
+
+TEST(ElapsedText, RoundsToTenthsAndCountsOnPastMidnight) {
+  EXPECT_EQ(ElapsedText({10, 0, 0, 0}, {10, 0, 0, 4}), "0.0");
+  EXPECT_EQ(ElapsedText({10, 0, 0, 0}, {10, 0, 0, 5}), "0.1");
+  EXPECT_EQ(ElapsedText({10, 0, 59, 99}, {10, 1, 1, 0}), "1.0");
+  EXPECT_EQ(ElapsedText({23, 59, 59, 90}, {0, 0, 0, 40}), "0.5");
+  EXPECT_EQ(ElapsedText({0, 0, 0, 0}, {2, 0, 0, 0}), "7200.0");
+}
+
+TEST(RobustRuns, GarbageSourcesEndInAMessageNeverACrash) {
+  std::mt19937 random(12345);
+  const std::string pieces[] = {"CPU 8051.DEF", " DB ", " MOV A,#", " LJMP ", " SJMP L", "L:", " ORG ", " EQU ",
+                                "'", ",", ";", "\t", "\r", "\n", "\x1A", std::string(1, '\0'), "\xFF", " INCLUDE X",
+                                " END", "0FFH", "@R", "#", " DD 1H2H", std::string(300, 'A')};
+  for (int run = 0; run < 300; ++run) {
+    MemoryHost host;
+    host.files["8051.DEF"] = kDefinitions;
+    host.files["X"] = " NOP\r\n";
+    std::string source = run % 2 ? "CPU 8051.DEF\r\n" : "";
+    int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) source += pieces[random() % std::size(pieces)];
+    host.files["G.ASM"] = source;
+    host.arguments = {"/H", "/L", "/B", "G.ASM"};
+    int exitCode = RunAssembler(host);
+    ASSERT_TRUE(exitCode == 0 || exitCode == 1) << source;
+    ASSERT_EQ(exitCode == 1, !host.err.empty()) << source;
+    if (exitCode == 1) {
+      ASSERT_FALSE(host.HasFile("G.HEX") || host.HasFile("G.LST") || host.HasFile("G.BIN")) << source;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tevron
