@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    NOP
+L:  NOP
+    XCH A,@R2
+    END

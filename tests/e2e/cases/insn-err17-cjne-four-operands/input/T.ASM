@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    NOP
+L:  NOP
+    CJNE A,#1,L,X
+    END

@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    NOP
+    CJNE A,#K,L
+L:  NOP
+    END

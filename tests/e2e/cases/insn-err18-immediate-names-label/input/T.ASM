@@ -1,0 +1,4 @@
+CPU 8051.DEF
+LOOP: NOP
+    MOV A,#LOOP
+    END

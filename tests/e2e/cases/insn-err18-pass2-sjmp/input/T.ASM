@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    NOP
+L:  NOP
+    SJMP X
+    NOP
+    END

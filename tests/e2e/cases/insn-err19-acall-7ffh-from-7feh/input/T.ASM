@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    ORG 7FEH
+    ACALL 7FFH
+    END

@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    ORG 900H
+    ACALL F
+    ORG 1000H
+F:  NOP
+    END

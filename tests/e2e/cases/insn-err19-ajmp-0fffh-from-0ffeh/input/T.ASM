@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    ORG 0FFEH
+    AJMP 0FFFH
+    END

@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    ORG 800H
+    AJMP 7FFH
+    END

@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    NOP
+    AJMP 800H
+    END

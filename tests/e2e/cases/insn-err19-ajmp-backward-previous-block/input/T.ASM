@@ -1,0 +1,5 @@
+CPU 8051.DEF
+    ORG 7FFH
+BK: NOP
+    AJMP BK
+    END

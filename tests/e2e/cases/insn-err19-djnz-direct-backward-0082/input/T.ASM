@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    ORG 82H
+L:  NOP
+    ORG 100H
+    DJNZ 30H,L
+    END

@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    ORG 100H
+    DJNZ 30H,L
+    ORG 183H
+L:  NOP
+    END

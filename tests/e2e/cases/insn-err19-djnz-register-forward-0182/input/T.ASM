@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    ORG 100H
+    DJNZ R1,L
+    ORG 182H
+L:  NOP
+    END

@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    NOP
+    MOV A,#256
+    END

@@ -1,0 +1,5 @@
+CPU 8051.DEF
+BIG EQU 100H
+    NOP
+    MOV A,#BIG
+    END

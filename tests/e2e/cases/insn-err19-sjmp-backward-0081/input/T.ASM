@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    ORG 81H
+L:  NOP
+    ORG 100H
+    SJMP L
+    END

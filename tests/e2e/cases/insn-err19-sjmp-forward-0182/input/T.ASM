@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    ORG 100H
+    SJMP L
+    ORG 182H
+L:  NOP
+    END
