@@ -28,12 +28,6 @@ std::string Unresolved(std::size_t width, const EncodeContext& context) {
   return std::string(width, '-');
 }
 
-// The address the chip puts in its program counter when it reaches this
-// 2-byte instruction, modulo 64 KB.
-std::int32_t AddressAfter(const EncodeContext& context, int size) {
-  return (context.locationCounter + size) & 0xFFFF;
-}
-
 }  // namespace
 
 std::string ResolveByte(std::string_view text, const EncodeContext& context) {
@@ -58,9 +52,9 @@ std::string ResolveAddr11(std::string_view text, std::uint8_t base, const Encode
     // division of a negative target truncates toward zero.
     if (target > kBlockOf11Bits - 1) throw FatalError(ErrorCode::kOutOfRange);
   } else {
-    // Further up the chip keeps the top five address bits of the following
-    // instruction, so the target must lie in that same 2 KB block.
-    std::int32_t block = AddressAfter(context, 2) & ~(kBlockOf11Bits - 1);
+    // Further up the chip keeps the top five bits of the address after the
+    // instruction (modulo 64 KB), so the target must lie in that 2 KB block.
+    std::int32_t block = ((context.locationCounter + 2) & 0xFFFF) & ~(kBlockOf11Bits - 1);
     if (target < 0 || target > 0xFFFF || (target & ~(kBlockOf11Bits - 1)) != block) {
       throw FatalError(ErrorCode::kOutOfRange);
     }

@@ -5,7 +5,7 @@
 namespace tevron {
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr char kEndOfFile = 26;
 
 }  // namespace

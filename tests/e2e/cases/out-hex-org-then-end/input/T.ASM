@@ -1,0 +1,4 @@
+CPU 8051.DEF
+        DB 1,2,3
+        ORG 100H
+        END

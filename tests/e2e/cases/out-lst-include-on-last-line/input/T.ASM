@@ -1,0 +1,4 @@
+CPU 8051.DEF
+M1      EQU 12H
+        NOP
+INCLUDE TAIL.INC

@@ -1,0 +1,4 @@
+CPU 8051.DEF
+        DB 1
+INCLUDE MORE.INC
+        END
