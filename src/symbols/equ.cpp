@@ -36,7 +36,7 @@ std::string ValueText(std::string_view line, std::size_t equAt) {
 std::optional<std::int32_t> ResolveValue(std::string text, const SymbolTable& equs) {
   if (text.size() == 3 && text[0] == '\'' && text[2] == '\'') return static_cast<unsigned char>(text[1]);
   if (Contains(text, "H")) {
-    text = "$" + RemoveFirst(text, 'H');
+    text = HexCandidate(text);
     if (auto value = ConvertInteger(text)) return value;
   }
   if (Contains(text, "B")) {

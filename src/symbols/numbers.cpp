@@ -66,6 +66,16 @@ bool EndsWithOnly(const std::string& text, char suffix) {
 
 }  // namespace
 
+std::string HexCandidate(std::string_view text) {
+  std::string candidate;
+  candidate.reserve(text.size() + 1);
+  candidate.push_back('$');
+  std::size_t h = text.find('H');
+  candidate.append(text.substr(0, h));
+  if (h != std::string_view::npos) candidate.append(text.substr(h + 1));
+  return candidate;
+}
+
 std::optional<std::int32_t> ParseNumber(std::string_view value) {
   std::string t(value);
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
@@ -76,8 +86,7 @@ std::optional<std::int32_t> ParseNumber(std::string_view value) {
     return static_cast<std::int16_t>(pair);
   }
   if (EndsWithOnly(t, 'H')) {
-    t.pop_back();
-    t = "$" + t;
+    t = HexCandidate(t);
     if (auto number = ConvertInteger(t)) return number;
   }
   if (EndsWithOnly(t, 'B')) {

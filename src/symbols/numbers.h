@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tevron {
@@ -21,6 +22,10 @@ std::optional<std::int32_t> ParseBinaryDigits(std::string_view text);
 
 // 1 shifted left n times within 16 bits.
 std::uint16_t PowerOfTwo(std::uint8_t n);
+
+// The hexadecimal step of every number syntax: the first H goes and a "$"
+// is put in front, so that ConvertInteger reads the digits as hexadecimal.
+std::string HexCandidate(std::string_view text);
 
 // Character constants of one or two characters, a trailing H or B, "$",
 // decimal; tried in that order, each step on the text as the steps before

@@ -31,7 +31,7 @@ std::uint16_t CheckedAddress(std::int32_t value) {
 std::uint16_t ParseOrgOperand(std::string_view line, const SymbolTable& equs) {
   std::string operand = OrgOperand(line);
   if (Contains(operand, "H")) {
-    operand = "$" + RemoveFirst(operand, 'H');
+    operand = HexCandidate(operand);
     if (auto value = ConvertInteger(operand)) return CheckedAddress(*value);
   }
   if (Contains(operand, "B")) {
