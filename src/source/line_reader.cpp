@@ -1,5 +1,7 @@
 #include "source/line_reader.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace tevron {
@@ -35,18 +37,21 @@ bool LineReader::AtEnd() {
 
 std::string LineReader::ReadLine() {
   std::string line;
-  for (int c = Peek(); c >= 0 && c != kEndOfFile; c = Peek()) {
-    if (c == '\r') {
-      Take();
-      if (Peek() == '\n') Take();
-      break;
-    }
-    if (c == '\n') {
-      Take();
-      break;
-    }
-    if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
+  while (Peek() >= 0) {
+    // Take the run of ordinary characters up to the next line end or
+    // character 26 in the buffer at once.
+    const char* begin = buffer_.data() + position_;
+    const char* end = buffer_.data() + filled_;
+    const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n' || c == kEndOfFile; });
+    auto run = static_cast<std::size_t>(stop - begin);
+    line.append(begin, std::min(run, kMaxLineLength - line.size()));
+    position_ += run;
+    if (stop == end) continue;
+    char terminator = *stop;
+    if (terminator == kEndOfFile) break;
     Take();
+    if (terminator == '\r' && Peek() == '\n') Take();
+    break;
   }
   return line;
 }

@@ -49,6 +49,39 @@ TEST(LineReader, KeepsNulBytesAndCrossesBlockBoundaries) {
   for (const std::string& line : lines) ASSERT_EQ(line, "ab\0cd"s);
 }
 
+// A file that gives one byte per read, so every line end straddles a block.
+class TrickleInput : public InputStream {
+ public:
+  explicit TrickleInput(std::string contents) : contents_(std::move(contents)) {}
+  long Read(char* buffer, std::size_t size) override {
+    if (position_ == contents_.size() || size == 0) return 0;
+    buffer[0] = contents_[position_++];
+    return 1;
+  }
+
+ private:
+  std::string contents_;
+  std::size_t position_ = 0;
+};
+
+TEST(LineReader, LineEndsSplitAcrossReadsStayOneLineEnd) {
+  LineReader reader(std::make_unique<TrickleInput>("ab\r\ncd\r\n\r\ne\rf\n" + std::string(300, 'g') + "\x1Ah"),
+                    ErrorCode::kInputNotFound);
+  Lines lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  EXPECT_EQ(lines, (Lines{"ab", "cd", "", "e", "f", std::string(255, 'g')}));
+}
+
+class FailingInput : public InputStream {
+ public:
+  long Read(char*, std::size_t) override { return -1; }
+};
+
+TEST(LineReader, AFileThatCannotBeReadRaisesTheGivenError) {
+  LineReader reader(std::make_unique<FailingInput>(), ErrorCode::kIncludeNotFound);
+  EXPECT_EQ(ErrorOf([&] { reader.AtEnd(); }), 22);
+}
+
 TEST(LineReader, ReadingPastTheEndGivesEmptyLines) {
   MemoryHost host;
   host.files["F"] = "x";
