@@ -47,6 +47,8 @@ class Host {
   // True for an ordinary file (symbolic links followed); false for
   // directories, devices, FIFOs and names that do not exist.
   virtual bool IsRegularFile(const std::string& path) = 0;
+  // True when both names lead to one existing file.
+  virtual bool SameFile(const std::string& first, const std::string& second) = 0;
   // The names in a directory, without "." and ".."; empty when it cannot be read.
   virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
   // Nothing when the file cannot be opened for reading.

@@ -44,6 +44,15 @@ void OpenMainSource(Host& host, SourceInput& source) {
   if (!stream) throw FatalError(ErrorCode::kInputNotFound);
   source.main.emplace(std::move(stream), ErrorCode::kInputNotFound);
   source.mainLinesRead = 0;
+  NoteInputPath(source, source.inputFileName);
+}
+
+// An output named like a file the run reads (the source given as P.LST
+// with /L, say) would destroy it: that is a failure to write the output.
+void ClaimOutputName(Host& host, RunState& run, const std::string& name) {
+  for (const std::string& input : run.source.inputPaths) {
+    if (host.SameFile(input, name)) throw FatalError(ErrorCode::kWriteFailed, name);
+  }
 }
 
 void ReadDefinitions(Host& host, RunState& run) {
@@ -52,6 +61,7 @@ void ReadDefinitions(Host& host, RunState& run) {
   std::optional<std::string> path = FindNamedFile(host, source.definitionFileName, host.DefinitionFolders());
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
+  NoteInputPath(source, *path);
   run.definitionFile.emplace(std::move(stream), ErrorCode::kDefinitionNotFound);
   LoadDefinitionFile(*run.definitionFile, *run.symbols, source.definitionLineNumber);
   run.definitionFile.reset();
@@ -91,10 +101,12 @@ void StartPassTwo(Host& host, RunState& run) {
   source.include.reset();
   source.includeActive = false;
   if (run.options.listingWanted) {
+    ClaimOutputName(host, run, run.options.listingFileName);
     run.listing.emplace(host, run.options.listingFileName);
     run.createdFiles.push_back(run.options.listingFileName);
   }
   if (run.options.hexWanted) {
+    ClaimOutputName(host, run, run.options.hexFileName);
     run.hex.emplace(host, run.options.hexFileName);
     run.createdFiles.push_back(run.options.hexFileName);
   }
@@ -110,6 +122,7 @@ void WriteOutputs(Host& host, RunState& run) {
     run.hex.reset();
   }
   if (run.options.binWanted) {
+    ClaimOutputName(host, run, run.options.binFileName);
     OutputFile binary(host, run.options.binFileName);
     run.createdFiles.push_back(run.options.binFileName);
     WriteBinaryFile(binary, run.image->LowHalf(), run.image->HighHalf(),

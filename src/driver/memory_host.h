@@ -31,6 +31,9 @@ class MemoryHost : public Host {
 
   std::vector<std::string> Arguments() override { return arguments; }
   bool IsRegularFile(const std::string& path) override;
+  bool SameFile(const std::string& first, const std::string& second) override {
+    return HasFile(first) && Normalise(first) == Normalise(second);
+  }
   std::vector<std::string> ListDirectory(const std::string& path) override;
   std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputStream> CreateFile(const std::string& path) override;

@@ -78,6 +78,13 @@ bool RealHost::IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool RealHost::SameFile(const std::string& first, const std::string& second) {
+  struct stat one {};
+  struct stat two {};
+  return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
+}
+
 std::vector<std::string> RealHost::ListDirectory(const std::string& path) {
   std::vector<std::string> names;
   DIR* folder = ::opendir(path.c_str());

@@ -42,6 +42,7 @@ bool OpenIncludeFile(const std::string& rest, PassContext& context) {
   std::optional<std::string> path = FindNamedFile(context.host, name);
   std::unique_ptr<InputStream> stream = path ? context.host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kIncludeNotFound);
+  NoteInputPath(source, *path);
   source.include.emplace(std::move(stream), ErrorCode::kIncludeNotFound);
   source.includeLineNumber = 0;
   if (source.include->AtEnd()) {

@@ -24,38 +24,33 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// The entry of `folder` that equals `name` without regard to case; the
-// first in sorted order when several do.
-std::optional<std::string> MatchIgnoringCase(Host& host, const std::string& folder, const std::string& name) {
+// The entries of `folder` that equal `name` without regard to case, in
+// sorted order.
+std::vector<std::string> MatchesIgnoringCase(Host& host, const std::string& folder, const std::string& name) {
   std::vector<std::string> entries = host.ListDirectory(folder.empty() ? "." : folder);
   std::sort(entries.begin(), entries.end());
   std::string wanted = UpperAscii(name);
-  for (const std::string& entry : entries) {
-    if (UpperAscii(entry) == wanted) return entry;
+  std::erase_if(entries, [&](const std::string& entry) { return UpperAscii(entry) != wanted; });
+  return entries;
+}
+
+// Walks the path one component at a time from `found`, trying every entry
+// that matches a component without regard to case.
+std::optional<std::string> Walk(Host& host, const std::string& found, const std::vector<std::string>& parts,
+                                std::size_t next) {
+  if (next == parts.size()) return host.IsRegularFile(found) ? std::optional(found) : std::nullopt;
+  const std::string& part = parts[next];
+  if (part.empty() || part == "." || part == "..") return Walk(host, Join(found, part), parts, next + 1);
+  for (const std::string& entry : MatchesIgnoringCase(host, found, part)) {
+    if (auto file = Walk(host, Join(found, entry), parts, next + 1)) return file;
   }
   return std::nullopt;
 }
 
 std::optional<std::string> FindIgnoringCase(Host& host, const std::string& base, const std::string& path) {
   std::vector<std::string> parts = SplitPath(path);
-  std::string found = base;
-  std::size_t first = 0;
-  if (parts.size() > 1 && parts[0].empty()) {  // an absolute path
-    found = std::string(1, '/');
-    first = 1;
-  }
-  for (std::size_t k = first; k < parts.size(); ++k) {
-    const std::string& part = parts[k];
-    if (part.empty() || part == "." || part == "..") {
-      found = Join(found, part);
-      continue;
-    }
-    std::optional<std::string> entry = MatchIgnoringCase(host, found, part);
-    if (!entry) return std::nullopt;
-    found = Join(found, *entry);
-  }
-  if (!host.IsRegularFile(found)) return std::nullopt;
-  return found;
+  if (parts.size() > 1 && parts[0].empty()) return Walk(host, std::string(1, '/'), parts, 1);  // absolute
+  return Walk(host, base, parts, 0);
 }
 
 std::optional<std::string> FindIn(Host& host, const std::string& base, const std::string& path) {
@@ -72,9 +67,12 @@ std::optional<std::string> FindNamedFile(Host& host, const std::string& name,
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
   if (auto found = FindIn(host, "", path)) return found;
-  if (path.front() == '/') return std::nullopt;
+  // The shipped folders are flat: they are searched for the file's own name,
+  // whatever folder or DOS drive the source wrote in front of it.
+  std::string fileName = path.substr(path.find_last_of("/:") + 1);
+  if (fileName.empty()) return std::nullopt;
   for (const std::string& folder : fallbackFolders) {
-    if (auto found = FindIn(host, folder, path)) return found;
+    if (auto found = FindIn(host, folder, fileName)) return found;
   }
   return std::nullopt;
 }

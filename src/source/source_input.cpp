@@ -1,5 +1,7 @@
 #include "source/source_input.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace tevron {
@@ -38,6 +40,12 @@ std::string ReadSourceLine(SourceInput& source) {
     ++source.mainLinesRead;
   }
   return NormaliseLine(source.rawLine);
+}
+
+void NoteInputPath(SourceInput& source, const std::string& path) {
+  if (std::find(source.inputPaths.begin(), source.inputPaths.end(), path) == source.inputPaths.end()) {
+    source.inputPaths.push_back(path);
+  }
 }
 
 bool PassSourceExhausted(SourceInput& source) { return !source.includeActive && source.main->AtEnd(); }

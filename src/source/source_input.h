@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "source/line_reader.h"
 
@@ -27,6 +28,8 @@ struct SourceInput {
   std::string definitionFileName;
   std::uint16_t definitionLineNumber = 0;
   std::string rawLine;  // the last line exactly as read
+  // Every file the run reads: no output may replace one of them.
+  std::vector<std::string> inputPaths;
 };
 
 // Upper-cases a to z outside single quotes and turns every TAB into a blank.
@@ -38,6 +41,9 @@ void StripComment(std::string& line);
 // The next line, from the included file while one is open, normalised;
 // keeps the line as read in rawLine.
 std::string ReadSourceLine(SourceInput& source);
+
+// Notes a file the run reads, once.
+void NoteInputPath(SourceInput& source, const std::string& path);
 
 // True when the line source of the pass has no further line: an included
 // file still open is read to its end first.

@@ -63,6 +63,33 @@ TEST_F(RunTest, AFailedWriteOfAnyOutputRemovesEveryOutputOfTheRun) {
   }
 }
 
+TEST_F(RunTest, AnOutputNeverReplacesAFileTheRunReads) {
+  struct Case {
+    const char* argument;  // the source, renamed
+    const char* output;
+  };
+  const Case cases[] = {{"T.LST", "/L"}, {"T.HEX", "/H"}, {"T.BIN", "/B"}};
+  for (const Case& c : cases) {
+    SetUp();
+    std::string source = host.File("T.ASM");
+    host.files.erase("T.ASM");
+    host.files[c.argument] = source;
+    host.arguments = {c.output, c.argument};
+    host.err.clear();
+    EXPECT_EQ(RunAssembler(host), 1) << c.argument;
+    EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + std::string(c.argument) + "\" !\n");
+    EXPECT_EQ(host.File(c.argument), source) << "the source is left as it was";
+  }
+  SetUp();
+  host.files["T.HEX"] = host.File("PART.INC");
+  host.files["T.ASM"] = "CPU 8051.DEF\r\nINCLUDE T.HEX\r\n    END\r\n";
+  host.err.clear();
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Blad zapisu zbioru \"T.HEX\" !\n") << "an included file is read in pass 2 too";
+  EXPECT_TRUE(host.HasFile("T.HEX"));
+  EXPECT_FALSE(host.HasFile("T.LST"));
+}
+
 TEST_F(RunTest, UnreadableFilesGiveTheirOwnMessages) {
   struct Case {
     const char* file;

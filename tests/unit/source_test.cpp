@@ -125,5 +125,24 @@ TEST(FindNamedFile, TriesTheNameAsWrittenThenIgnoringCaseThenTheFallbackFolders)
   EXPECT_EQ(FindNamedFile(host, ""), std::nullopt);
 }
 
+TEST(FindNamedFile, PassesOverAFolderThatMatchesLikeTheFile) {
+  MemoryHost host;
+  host.folders.insert("Chip.def");
+  host.files["chip.DEF"] = "";
+  host.folders.insert("INC");
+  host.files["inc/a.inc"] = "";
+  EXPECT_EQ(FindNamedFile(host, "CHIP.DEF"), "chip.DEF");
+  EXPECT_EQ(FindNamedFile(host, "INC/A.INC"), "inc/a.inc");
+}
+
+TEST(FindNamedFile, LooksForTheBareFileNameInTheShippedFolders) {
+  MemoryHost host;
+  host.files["defs/8051.DEF"] = "";
+  EXPECT_EQ(FindNamedFile(host, "C:\\ASM\\8051.DEF", {"defs"}), "defs/8051.DEF");
+  EXPECT_EQ(FindNamedFile(host, "C:8051.def", {"defs"}), "defs/8051.DEF");
+  EXPECT_EQ(FindNamedFile(host, "/opt/chips/8051.DEF", {"defs"}), "defs/8051.DEF");
+  EXPECT_EQ(FindNamedFile(host, "ASM\\", {"defs"}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tevron
