@@ -62,9 +62,8 @@ void ReadDefinitions(Host& host, RunState& run) {
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
   NoteInputPath(source, *path);
-  run.definitionFile.emplace(std::move(stream), ErrorCode::kDefinitionNotFound);
-  LoadDefinitionFile(*run.definitionFile, *run.symbols, source.definitionLineNumber);
-  run.definitionFile.reset();
+  LineReader definitionFile(std::move(stream), ErrorCode::kDefinitionNotFound);
+  LoadDefinitionFile(definitionFile, *run.symbols, source.definitionLineNumber);
 }
 
 PassContext ContextOf(Host& host, RunState& run) {

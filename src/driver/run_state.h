@@ -10,7 +10,6 @@
 #include "output/listing_writer.h"
 #include "passes/code_image.h"
 #include "passes/pass_context.h"
-#include "source/line_reader.h"
 #include "source/source_input.h"
 #include "symbols/symbol_table.h"
 
@@ -19,7 +18,6 @@ namespace tevron {
 struct RunState {
   Options options;
   SourceInput source;
-  std::optional<LineReader> definitionFile;
   // The buffers, obtained once the command line has been read.
   std::unique_ptr<SymbolTables> symbols;
   std::unique_ptr<CodeImage> image;

@@ -18,8 +18,6 @@ class HexWriter {
  public:
   HexWriter(Host& host, std::string name) : file_(host, std::move(name)) {}
 
-  const std::string& Name() const { return file_.Name(); }
-
   // An ORG statement: the next statement starts a record of its own.
   void NoteOrg() { orgSeen_ = true; }
 

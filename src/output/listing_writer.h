@@ -16,8 +16,6 @@ class ListingWriter {
  public:
   ListingWriter(Host& host, std::string name) : file_(host, std::move(name)) {}
 
-  const std::string& Name() const { return file_.Name(); }
-
   void Prefix(std::uint16_t lineNumber);
 
   // An empty line, or an INCLUDE of an empty file: the prefix alone.

@@ -15,7 +15,6 @@ class OutputFile {
   // Creates (or truncates) the file.
   OutputFile(Host& host, std::string name);
 
-  const std::string& Name() const { return name_; }
   void Write(std::string_view text);
   // Writes what is buffered and closes the file.
   void Close();

@@ -9,13 +9,11 @@ CodeImage::CodeImage() : lowHalf_(new std::uint8_t[kHalfSize]), highHalf_(new st
   std::memset(highHalf_.get(), 0xFF, kHalfSize);
 }
 
-std::uint8_t& CodeImage::Cell(std::uint32_t address) const {
+std::uint8_t& CodeImage::Cell(std::uint32_t address) {
   address &= 0xFFFF;
   return address < kHalfSize ? lowHalf_[address] : highHalf_[address - kHalfSize];
 }
 
 void CodeImage::Store(std::uint32_t address, std::uint8_t byte) { Cell(address) = byte; }
-
-std::uint8_t CodeImage::At(std::uint32_t address) const { return Cell(address); }
 
 }  // namespace tevron

@@ -15,13 +15,12 @@ class CodeImage {
   CodeImage();
 
   void Store(std::uint32_t address, std::uint8_t byte);
-  std::uint8_t At(std::uint32_t address) const;
 
   std::span<const std::uint8_t> LowHalf() const { return {lowHalf_.get(), kHalfSize}; }
   std::span<const std::uint8_t> HighHalf() const { return {highHalf_.get(), kHalfSize}; }
 
  private:
-  std::uint8_t& Cell(std::uint32_t address) const;
+  std::uint8_t& Cell(std::uint32_t address);
 
   std::unique_ptr<std::uint8_t[]> lowHalf_;
   std::unique_ptr<std::uint8_t[]> highHalf_;
