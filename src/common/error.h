@@ -2,7 +2,9 @@
 // that finds it throws a FatalError and the driver reports it once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <exception>
 #include <string>
 
@@ -37,20 +39,45 @@ enum class ErrorCode : std::uint8_t {
   // Not a numbered message of its own: an output file that cannot be
   // created or written. It carries the file's name.
   kWriteFailed = 100,
+  // Not a message of the language either: pass 2 found a label or a
+  // statement size other than pass 1 gave it. It never happens unless the
+  // assembler itself is at fault.
+  kPassesDisagree = 101,
+};
+
+// Where a source error stands: the file, the line's number in it (from 1)
+// and the line exactly as read.
+struct SourceLocation {
+  std::string fileName;
+  std::size_t lineNumber = 0;
+  std::string rawLine;
 };
 
 class FatalError : public std::exception {
  public:
-  explicit FatalError(ErrorCode code, std::string fileName = {})
-      : code_(code), fileName_(std::move(fileName)) {}
+  explicit FatalError(ErrorCode code, std::string fileName = {}) : code_(code), fileName_(std::move(fileName)) {}
 
   ErrorCode code() const { return code_; }
+  // The output file that could not be written.
   const std::string& fileName() const { return fileName_; }
   const char* what() const noexcept override { return "tevron fatal error"; }
+
+  // The source line the error concerns, attached once: by the code that
+  // knows the line better, else as the error leaves the pass loop.
+  const std::optional<SourceLocation>& location() const { return location_; }
+  void AttachLocation(SourceLocation location) {
+    if (!location_) location_ = std::move(location);
+  }
+
+  // The line of the CPU definition file being read.
+  std::optional<std::size_t> definitionLine() const { return definitionLine_; }
+  void AttachDefinitionLine(std::size_t number) { definitionLine_ = number; }
 
  private:
   ErrorCode code_;
   std::string fileName_;
+  std::optional<SourceLocation> location_;
+  std::optional<std::size_t> definitionLine_;
 };
 
 }  // namespace tevron

@@ -4,12 +4,8 @@ namespace tevron {
 namespace {
 
 std::string HexDigits(std::uint32_t value, int count) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text(static_cast<std::size_t>(count), '0');
-  for (int i = count - 1; i >= 0; --i) {
-    text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    value >>= 4;
-  }
+  PutHex(text.data(), value, count);
   return text;
 }
 

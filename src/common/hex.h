@@ -9,6 +9,18 @@
 
 namespace tevron {
 
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Writes the low 4 * count bits of `value` as `count` digits at `out` and
+// gives the position after them.
+inline char* PutHex(char* out, std::uint32_t value, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = kHexDigits[value & 0xF];
+    value >>= 4;
+  }
+  return out + count;
+}
+
 std::string Hex2(std::uint32_t value);  // low 8 bits, 2 digits
 std::string Hex4(std::uint32_t value);  // low 16 bits, 4 digits
 std::string Hex8(std::uint32_t value);  // 32 bits, 8 digits

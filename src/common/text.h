@@ -10,7 +10,7 @@ namespace tevron {
 // The longest line, name or file name the assembler keeps; longer text is cut.
 inline constexpr std::size_t kMaxLineLength = 255;
 
-char UpperAscii(char c);
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string UpperAscii(std::string_view text);
 
 std::string TrimLeadingBlanks(std::string_view text);

@@ -39,66 +39,53 @@ void AllocateBuffers(RunState& run) {
   }
 }
 
-void OpenMainSource(Host& host, SourceInput& source) {
-  std::unique_ptr<InputStream> stream = host.OpenForReading(source.inputFileName);
-  if (!stream) throw FatalError(ErrorCode::kInputNotFound);
-  source.main.emplace(std::move(stream), ErrorCode::kInputNotFound);
-  source.mainLinesRead = 0;
-  NoteInputPath(source, source.inputFileName);
-}
-
 // An output named like a file the run reads (the source given as P.LST
 // with /L, say) would destroy it: that is a failure to write the output.
 void ClaimOutputName(Host& host, RunState& run, const std::string& name) {
-  for (const std::string& input : run.source.inputPaths) {
+  for (const std::string& input : run.source->InputPaths()) {
     if (host.SameFile(input, name)) throw FatalError(ErrorCode::kWriteFailed, name);
   }
 }
 
 void ReadDefinitions(Host& host, RunState& run) {
-  SourceInput& source = run.source;
-  source.definitionFileName = FindCpuDeclaration(source);
-  std::optional<std::string> path = FindNamedFile(host, source.definitionFileName, host.DefinitionFolders());
+  SourceInput& source = *run.source;
+  std::string definitionFileName = FindCpuDeclaration(source);
+  std::optional<std::string> path = FindNamedFile(host, definitionFileName, host.DefinitionFolders());
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
-  NoteInputPath(source, *path);
+  source.NoteInputPath(*path);
   LineReader definitionFile(std::move(stream), ErrorCode::kDefinitionNotFound);
-  LoadDefinitionFile(definitionFile, *run.symbols, source.definitionLineNumber);
+  LoadDefinitionFile(definitionFile, *run.symbols);
 }
 
 PassContext ContextOf(Host& host, RunState& run) {
-  return {host,     run.source, *run.symbols, run.pass, *run.image, run.hex ? &*run.hex : nullptr,
+  return {host,     *run.source, *run.symbols, run.pass, *run.image, run.hex ? &*run.hex : nullptr,
           run.listing ? &*run.listing : nullptr};
 }
 
 // Reads lines until END, or until the main source (and an included file
-// still open) has no further line.
-void RunPass(Host& host, RunState& run, void (*handleLine)(std::string, PassContext&)) {
+// still open) has no further line. An error that arises while a line is
+// handled names that line.
+void RunPass(Host& host, RunState& run, void (*handleLine)(const ScannedLine&, PassContext&)) {
   PassContext context = ContextOf(host, run);
-  SourceInput& source = run.source;
+  SourceInput& source = *run.source;
   do {
-    handleLine(ReadSourceLine(source), context);
-    if (source.includeActive) {
-      ++source.includeLineNumber;
-    } else {
-      ++source.mainLineNumber;
+    const ScannedLine& line = source.ReadLine();
+    try {
+      handleLine(line, context);
+    } catch (FatalError& error) {
+      error.AttachLocation(source.Location());
+      throw;
     }
-    if (source.includeActive && source.include->AtEnd()) {
-      source.include.reset();
-      source.includeActive = false;
-      if (context.listing != nullptr) context.listing->ReturnBanner(source.inputFileName);
+    if (source.CloseExhaustedInclude() && context.listing != nullptr) {
+      context.listing->ReturnBanner(source.InputFileName());
     }
-  } while (!run.pass.endSeen && !PassSourceExhausted(source));
+  } while (!run.pass.endSeen && !source.Exhausted());
 }
 
 void StartPassTwo(Host& host, RunState& run) {
-  SourceInput& source = run.source;
-  OpenMainSource(host, source);
-  source.mainLineNumber = 1;
+  run.source->OpenMain(host);
   run.pass.passTwo = true;
-  // An END inside an included file may have ended pass 1 before its end.
-  source.include.reset();
-  source.includeActive = false;
   if (run.options.listingWanted) {
     ClaimOutputName(host, run, run.options.listingFileName);
     run.listing.emplace(host, run.options.listingFileName);
@@ -111,7 +98,7 @@ void StartPassTwo(Host& host, RunState& run) {
   }
   run.pass.locationCounter = 0;
   run.pass.codeByteTotal = 0;
-  run.symbols->equListCursor = run.symbols->definitionEquCount;
+  run.pass.equListCursor = run.symbols->definitionEquCount;
   run.pass.endSeen = false;
 }
 
@@ -124,8 +111,7 @@ void WriteOutputs(Host& host, RunState& run) {
     ClaimOutputName(host, run, run.options.binFileName);
     OutputFile binary(host, run.options.binFileName);
     run.createdFiles.push_back(run.options.binFileName);
-    WriteBinaryFile(binary, run.image->LowHalf(), run.image->HighHalf(),
-                    static_cast<std::size_t>(run.pass.locationCounter));
+    WriteBinaryFile(binary, run.image->UpTo(static_cast<std::size_t>(run.pass.locationCounter)));
   }
 }
 
@@ -137,11 +123,11 @@ int Assemble(Host& host, RunState& run) {
   std::optional<Options> options = ParseCommandLine(host, arguments, exitCode);
   if (!options) return exitCode;
   run.options = *options;
-  run.source.inputFileName = run.options.inputFileName;
+  run.source.emplace(run.options.inputFileName);
   AllocateBuffers(run);
   TimeOfDay start = host.Now();
   if (run.options.inputFileName.empty()) throw FatalError(ErrorCode::kNoInputFile);
-  OpenMainSource(host, run.source);
+  run.source->OpenMain(host);
   ReadDefinitions(host, run);
   PrintProgress(host, "Koniec czytania zbioru definicyjnego");
 
@@ -158,7 +144,7 @@ int Assemble(Host& host, RunState& run) {
     run.listing.reset();
   }
   host.WriteOut(std::string(kProgressMark) + " Koniec przebiegu 2\n");
-  run.source.main.reset();
+  run.source->CloseMain();
   host.WriteOut("\nKompilacja zakonczona pomyslnie !\n\nZbior: \"" + run.options.inputFileName + "\" , " +
                 std::to_string(run.pass.codeByteTotal) + " bajt(ow), " + elapsed + " sekund(y).\n");
   host.FlushOut();

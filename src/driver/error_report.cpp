@@ -9,18 +9,59 @@ namespace {
 
 constexpr std::size_t kTabWidth = 6;
 
-// Messages of the start-up phase stand alone; those of the definition
-// file name its line; all others name the source file and line.
-enum class Layout { kPlain, kDefinitionLine, kSourceLine };
+// How a message is laid out, and what it names.
+enum class Layout {
+  kPlain,           // the message alone: the start-up phase
+  kOutputFile,      // the message and the output file that failed
+  kDefinitionLine,  // the message, the definition file's line number, the CPU line
+  kSourceLine,      // the source file, the line number, the message, the line
+};
 
-Layout LayoutOf(ErrorCode code) {
-  auto number = static_cast<int>(code);
-  if (number <= 7 || code == ErrorCode::kWriteFailed) return Layout::kPlain;
-  if (number <= 9) return Layout::kDefinitionLine;
-  return Layout::kSourceLine;
+struct CatalogueEntry {
+  ErrorCode code;
+  Layout layout;
+  const char* text;
+};
+
+constexpr CatalogueEntry kCatalogue[] = {
+    {ErrorCode::kNoInputFile, Layout::kPlain, "Nie podano zbioru wejsciowego !\nUzyj opcji pomocy: /? "},
+    {ErrorCode::kOutOfMemory, Layout::kPlain, "Za malo pamieci na uruchomienie programu !"},
+    {ErrorCode::kInputNotFound, Layout::kPlain, "Nie znaleziono zbioru wejsciowego !"},
+    {ErrorCode::kNoCpuDeclaration, Layout::kPlain, "Brak deklaracji CPU !"},
+    {ErrorCode::kBadCpuDeclaration, Layout::kPlain, "Blad w deklaracji CPU !"},
+    {ErrorCode::kDefinitionNotFound, Layout::kPlain, "Nie znaleziono pliku definicyjnego CPU !"},
+    {ErrorCode::kNoDefinitions, Layout::kPlain, "Brak deklaracji w pliku CPU !"},
+    {ErrorCode::kBadDefinitionEqu, Layout::kDefinitionLine, "Blad w deklaracji EQU w zbiorze definicyjnym !"},
+    {ErrorCode::kDuplicateDefinition, Layout::kDefinitionLine, "Zdublowana etykieta w zbiorze definicyjnym CPU !"},
+    {ErrorCode::kBadEqu, Layout::kSourceLine, "Bledny zapis"},
+    {ErrorCode::kDuplicateLabel, Layout::kSourceLine, "Zdublowana etykieta"},
+    {ErrorCode::kUnknownMnemonic, Layout::kSourceLine, "Nieznany mnemonik"},
+    {ErrorCode::kNoEnd, Layout::kSourceLine, "Brak deklaracji konca pliku END"},
+    {ErrorCode::kBadOrg, Layout::kSourceLine, "Niepoprawna deklaracja ORG"},
+    {ErrorCode::kSyntax, Layout::kSourceLine, "Bledny zapis"},
+    {ErrorCode::kTooManyOperands, Layout::kSourceLine, "Zbyt wiele parametrow"},
+    {ErrorCode::kUndefinedLabel, Layout::kSourceLine, "Niezdefiniowana etykieta"},
+    {ErrorCode::kOutOfRange, Layout::kSourceLine, "Wartosc lub skok poza zakresem"},
+    {ErrorCode::kMissingOperand, Layout::kSourceLine, "Brakuje parametru"},
+    {ErrorCode::kHexConversion, Layout::kSourceLine, "Blad podczas tworzenia zbioru Intel-HEX !"},
+    {ErrorCode::kIncludeNotFound, Layout::kSourceLine, "Nie znaleziono zbioru w deklaracji \"include\" !"},
+    {ErrorCode::kNestedInclude, Layout::kSourceLine, "Niedozwolona deklaracja w dolaczonym zbiorze !"},
+    {ErrorCode::kCodeTooLarge, Layout::kSourceLine, "Rozmiar kodu przekracza 64kB (65536 bajty) !"},
+    {ErrorCode::kTooManyEqus, Layout::kSourceLine, "Zbyt duzo deklaracji EQU !"},
+    {ErrorCode::kTooManyLabels, Layout::kSourceLine, "Zbyt duzo etykiet !"},
+    {ErrorCode::kWriteFailed, Layout::kOutputFile, "Blad zapisu zbioru"},
+    {ErrorCode::kPassesDisagree, Layout::kSourceLine,
+     "Blad wewnetrzny: przebieg 2 nie zgadza sie z przebiegiem 1 (prosimy o zgloszenie) !"},
+};
+
+const CatalogueEntry& EntryOf(ErrorCode code) {
+  for (const CatalogueEntry& entry : kCatalogue) {
+    if (entry.code == code) return entry;
+  }
+  return kCatalogue[0];  // every code has its entry
 }
 
-std::string ExpandTabs(const std::string& raw) {
+std::string ExpandTabs(std::string_view raw) {
   std::string expanded;
   for (char c : raw) {
     if (c == '\t') {
@@ -32,80 +73,53 @@ std::string ExpandTabs(const std::string& raw) {
   return CutTo(expanded, kMaxLineLength);
 }
 
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
+}
+
 void RemoveOutputs(Host& host, RunState& run) {
   run.hex.reset();
   run.listing.reset();
   for (const std::string& name : run.createdFiles) host.RemoveFile(name);
 }
 
-std::string Message(const FatalError& error) {
-  if (error.code() == ErrorCode::kWriteFailed) return "Blad zapisu zbioru \"" + error.fileName() + "\" !";
-  return ErrorMessage(error.code());
+// The source line an error concerns: the one it was raised at, else the
+// main-source line after the last one read.
+SourceLocation LocationOf(const FatalError& error, const RunState& run) {
+  if (error.location()) return *error.location();
+  if (run.source) return run.source->LocationAfterLastLine();
+  return {};
 }
 
-std::string SourceLocation(const SourceInput& source, bool passTwo, std::string& fileName) {
-  if (source.includeActive) {
-    fileName = source.includeFileName;
-    return std::to_string(source.includeLineNumber);
+std::string ReportText(const FatalError& error, const RunState& run) {
+  const CatalogueEntry& entry = EntryOf(error.code());
+  switch (entry.layout) {
+    case Layout::kPlain: return std::string(entry.text) + "\n";
+    case Layout::kOutputFile: return std::string(entry.text) + " " + Quoted(error.fileName()) + " !\n";
+    case Layout::kDefinitionLine: {
+      SourceLocation cpuLine = LocationOf(error, run);
+      return std::string(entry.text) + " linia " + std::to_string(error.definitionLine().value_or(0)) + "\n" +
+             Quoted(ExpandTabs(cpuLine.rawLine)) + "\n";
+    }
+    case Layout::kSourceLine: {
+      SourceLocation at = LocationOf(error, run);
+      return "Zbior: " + Quoted(at.fileName) + "\nBlad w " + std::to_string(at.lineNumber) + " linii: " + entry.text +
+             "\n" + Quoted(ExpandTabs(at.rawLine)) + "\n";
+    }
   }
-  fileName = source.inputFileName;
-  // In pass 1 the main counter still holds the number of the line before.
-  return std::to_string(passTwo ? source.mainLineNumber : source.mainLineNumber + 1);
+  return {};
 }
 
 }  // namespace
 
-const char* ErrorMessage(ErrorCode code) {
-  switch (code) {
-    case ErrorCode::kNoInputFile: return "Nie podano zbioru wejsciowego !\nUzyj opcji pomocy: /? ";
-    case ErrorCode::kOutOfMemory: return "Za malo pamieci na uruchomienie programu !";
-    case ErrorCode::kInputNotFound: return "Nie znaleziono zbioru wejsciowego !";
-    case ErrorCode::kNoCpuDeclaration: return "Brak deklaracji CPU !";
-    case ErrorCode::kBadCpuDeclaration: return "Blad w deklaracji CPU !";
-    case ErrorCode::kDefinitionNotFound: return "Nie znaleziono pliku definicyjnego CPU !";
-    case ErrorCode::kNoDefinitions: return "Brak deklaracji w pliku CPU !";
-    case ErrorCode::kBadDefinitionEqu: return "Blad w deklaracji EQU w zbiorze definicyjnym !";
-    case ErrorCode::kDuplicateDefinition: return "Zdublowana etykieta w zbiorze definicyjnym CPU !";
-    case ErrorCode::kBadEqu: return "Bledny zapis";
-    case ErrorCode::kDuplicateLabel: return "Zdublowana etykieta";
-    case ErrorCode::kUnknownMnemonic: return "Nieznany mnemonik";
-    case ErrorCode::kNoEnd: return "Brak deklaracji konca pliku END";
-    case ErrorCode::kBadOrg: return "Niepoprawna deklaracja ORG";
-    case ErrorCode::kSyntax: return "Bledny zapis";
-    case ErrorCode::kTooManyOperands: return "Zbyt wiele parametrow";
-    case ErrorCode::kUndefinedLabel: return "Niezdefiniowana etykieta";
-    case ErrorCode::kOutOfRange: return "Wartosc lub skok poza zakresem";
-    case ErrorCode::kMissingOperand: return "Brakuje parametru";
-    case ErrorCode::kHexConversion: return "Blad podczas tworzenia zbioru Intel-HEX !";
-    case ErrorCode::kIncludeNotFound: return "Nie znaleziono zbioru w deklaracji \"include\" !";
-    case ErrorCode::kNestedInclude: return "Niedozwolona deklaracja w dolaczonym zbiorze !";
-    case ErrorCode::kCodeTooLarge: return "Rozmiar kodu przekracza 64kB (65536 bajty) !";
-    case ErrorCode::kTooManyEqus: return "Zbyt duzo deklaracji EQU !";
-    case ErrorCode::kTooManyLabels: return "Zbyt duzo etykiet !";
-    case ErrorCode::kWriteFailed: break;
-  }
-  return "";
-}
-
 void ReportFatalError(Host& host, const FatalError& error, RunState& run) {
   RemoveOutputs(host, run);
-  std::string text = Message(error);
-  switch (LayoutOf(error.code())) {
-    case Layout::kPlain:
-      text += "\n";
-      break;
-    case Layout::kDefinitionLine:
-      text += " linia " + std::to_string(run.source.definitionLineNumber) + "\n\"" +
-              ExpandTabs(run.source.rawLine) + "\"\n";
-      break;
-    case Layout::kSourceLine: {
-      std::string fileName;
-      std::string line = SourceLocation(run.source, run.pass.passTwo, fileName);
-      text = "Zbior: \"" + fileName + "\"\nBlad w " + line + " linii: " + text + "\n\"" +
-             ExpandTabs(run.source.rawLine) + "\"\n";
-      break;
-    }
-  }
+  std::string text = ReportText(error, run);
   host.FlushOut();
   host.WriteErr(text);
 }

@@ -8,9 +8,6 @@
 
 namespace tevron {
 
-// The message of a numbered error, as the user reads it.
-const char* ErrorMessage(ErrorCode code);
-
 void ReportFatalError(Host& host, const FatalError& error, RunState& run);
 
 }  // namespace tevron

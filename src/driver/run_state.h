@@ -3,8 +3,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "common/host.h"
 #include "driver/command_line.h"
 #include "output/hex_writer.h"
 #include "output/listing_writer.h"
@@ -17,7 +18,8 @@ namespace tevron {
 
 struct RunState {
   Options options;
-  SourceInput source;
+  // Once the command line has named the source.
+  std::optional<SourceInput> source;
   // The buffers, obtained once the command line has been read.
   std::unique_ptr<SymbolTables> symbols;
   std::unique_ptr<CodeImage> image;

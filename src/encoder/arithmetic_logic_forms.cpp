@@ -5,7 +5,7 @@
 namespace tevron {
 namespace {
 
-using enum Test;
+using enum OperandTest;
 constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
 constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 
@@ -13,7 +13,7 @@ constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 constexpr std::array<Form, 5> ArithmeticForms(std::int16_t b) {
   return {{
       {{kA, kImmediate}, static_cast<std::int16_t>(b + 0x04), 0, {Byte(2)}},
-      {{kA, kAtRiFirst}, static_cast<std::int16_t>(b + 0x06), 2},
+      {{kA, kAtRiOrBadAt}, static_cast<std::int16_t>(b + 0x06), 2},
       {{kA, kRn}, static_cast<std::int16_t>(b + 0x08), 2},
       {{kA, kAny}, static_cast<std::int16_t>(b + 0x05), 0, {Byte(2)}},
       {{kAny, kAny}, kErrorForm},
@@ -24,7 +24,7 @@ constexpr std::array<Form, 5> ArithmeticForms(std::int16_t b) {
 constexpr std::array<Form, 9> LogicForms(std::int16_t b, std::int16_t carryComplement, std::int16_t carryBit) {
   return {{
       {{kA, kImmediate}, static_cast<std::int16_t>(b + 0x04), 0, {Byte(2)}},
-      {{kA, kAtRiFirst}, static_cast<std::int16_t>(b + 0x06), 2},
+      {{kA, kAtRiOrBadAt}, static_cast<std::int16_t>(b + 0x06), 2},
       {{kA, kRn}, static_cast<std::int16_t>(b + 0x08), 2},
       {{kA, kAny}, static_cast<std::int16_t>(b + 0x05), 0, {Byte(2)}},
       {{kC, kComplement}, carryComplement, 0, {Byte(2)}},
@@ -45,7 +45,7 @@ constexpr auto kXrl = LogicForms(0x60, kErrorForm, kErrorForm);
 constexpr Form kInc[] = {
     {{kDptr}, 0xA3},
     {{kA}, 0x04},
-    {{kAtRiExact}, 0x06, 1},
+    {{kAtRi}, 0x06, 1},
     {{kRn}, 0x08, 1},
     {{kAny}, 0x05, 0, {Byte(1)}},
 };
@@ -53,13 +53,13 @@ constexpr Form kInc[] = {
 constexpr Form kDec[] = {
     {{kDptr}, kErrorForm},
     {{kA}, 0x14},
-    {{kAtRiExact}, 0x16, 1},
+    {{kAtRi}, 0x16, 1},
     {{kRn}, 0x18, 1},
     {{kAny}, 0x15, 0, {Byte(1)}},
 };
 
 // Instructions whose one operand is fixed.
-constexpr std::array<Form, 2> Fixed(Test operand, std::int16_t opcode) {
+constexpr std::array<Form, 2> Fixed(OperandTest operand, std::int16_t opcode) {
   return {{{{operand}, opcode}, {{kAny}, kErrorForm}}};
 }
 

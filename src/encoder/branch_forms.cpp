@@ -4,7 +4,7 @@
 namespace tevron {
 namespace {
 
-using enum Test;
+using enum OperandTest;
 constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
 constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 
@@ -36,8 +36,8 @@ constexpr Form kDjnz[] = {
 constexpr Form kCjne[] = {
     {{kA, kImmediate, kAny}, 0xB4, 0, {Byte(2), Rel(3)}},
     {{kA, kAny, kAny}, 0xB5, 0, {Byte(2), Rel(3)}},
-    {{kAtRiExact, kImmediate, kAny}, 0xB6, 1, {Byte(2), Rel(3)}},
-    {{kAtRiExact, kAny, kAny}, kErrorForm},
+    {{kAtRi, kImmediate, kAny}, 0xB6, 1, {Byte(2), Rel(3)}},
+    {{kAtRi, kAny, kAny}, kErrorForm},
     {{kRn, kImmediate, kAny}, 0xB8, 1, {Byte(2), Rel(3)}},
     {{kRn, kAny, kAny}, kErrorForm},
     {{kAny, kAny, kAny}, kErrorForm},

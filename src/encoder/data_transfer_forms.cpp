@@ -4,7 +4,7 @@
 namespace tevron {
 namespace {
 
-using enum Test;
+using enum OperandTest;
 constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
 constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 
@@ -12,11 +12,11 @@ constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 // operand is resolved before the second one is checked, so its errors come
 // first. MOV direct,direct keeps the chip's byte order: source first.
 constexpr Form kMov[] = {
-    {{kAtRiExact, kA}, 0xF6, 1},
-    {{kAtRiExact, kImmediate}, 0x76, 1, {Byte(2)}},
-    {{kAtRiExact, kAny}, 0xA6, 1, {Byte(2)}},
+    {{kAtRi, kA}, 0xF6, 1},
+    {{kAtRi, kImmediate}, 0x76, 1, {Byte(2)}},
+    {{kAtRi, kAny}, 0xA6, 1, {Byte(2)}},
     {{kA, kImmediate}, 0x74, 0, {Byte(2)}},
-    {{kA, kAtRiPrefix}, 0xE6, 2},
+    {{kA, kAtRiOrBadAtR}, 0xE6, 2},
     {{kA, kRn}, 0xE8, 2},
     {{kA, kAny}, 0xE5, 0, {Byte(2)}},
     {{kC, kAny}, 0xA2, 0, {Byte(2)}},
@@ -27,7 +27,7 @@ constexpr Form kMov[] = {
     {{kRn, kAny}, 0xA8, 1, {Byte(2)}},
     {{kAny, kC}, 0x92, 0, {Byte(1)}},
     {{kAny, kA}, 0xF5, 0, {Byte(1)}},
-    {{kAny, kAtLater}, 0x86, 2, {Byte(1)}},
+    {{kAny, kAtCheckedLast}, 0x86, 2, {Byte(1)}},
     {{kAny, kImmediate}, 0x75, 0, {Byte(1), Byte(2)}},
     {{kAny, kRn}, 0x88, 2, {Byte(1)}},
     {{kAny, kAny}, 0x85, 0, {Byte(2), Byte(1)}},
@@ -42,10 +42,10 @@ constexpr Form kMovc[] = {
 constexpr Form kMovx[] = {
     {{kAtDptr, kA}, 0xF0},
     {{kAtDptr, kAny}, kErrorForm},
-    {{kAtRiPrefix, kA}, 0xF2, 1},
-    {{kAtRiPrefix, kAny}, kErrorForm},
+    {{kAtRiOrBadAtR, kA}, 0xF2, 1},
+    {{kAtRiOrBadAtR, kAny}, kErrorForm},
     {{kA, kAtDptr}, 0xE0},
-    {{kA, kAtRiPrefix}, 0xE2, 2},
+    {{kA, kAtRiOrBadAtR}, 0xE2, 2},
     {{kA, kAny}, kErrorForm},
     {{kAny, kAny}, kErrorForm},
 };
@@ -54,14 +54,14 @@ constexpr Form kPush[] = {{{kAny}, 0xC0, 0, {Byte(1)}}};
 constexpr Form kPop[] = {{{kAny}, 0xD0, 0, {Byte(1)}}};
 
 constexpr Form kXch[] = {
-    {{kA, kAtRiPrefix}, 0xC6, 2},
+    {{kA, kAtRiOrBadAtR}, 0xC6, 2},
     {{kA, kRn}, 0xC8, 2},
     {{kA, kAny}, 0xC5, 0, {Byte(2)}},
     {{kAny, kAny}, kErrorForm},
 };
 
 constexpr Form kXchd[] = {
-    {{kA, kAtRiPrefix}, 0xD6, 2},
+    {{kA, kAtRiOrBadAtR}, 0xD6, 2},
     {{kAny, kAny}, kErrorForm},
 };
 

@@ -1,9 +1,7 @@
 #include "encoder/encoder.h"
 
-#include <optional>
+#include <array>
 
-#include "common/hex.h"
-#include "common/text.h"
 #include "encoder/forms.h"
 #include "encoder/statement.h"
 #include "symbols/data_directives.h"
@@ -11,52 +9,55 @@
 namespace tevron {
 namespace {
 
-enum class Match { kNo, kYes, kMalformed };
+enum class Match : std::uint8_t { kNo, kYes, kMalformed };
 
-bool IsRn(const std::string& operand) {
-  return operand.size() == 2 && operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7';
+constexpr bool BeginsWithAt(OperandKind kind) {
+  using enum OperandKind;
+  return kind == kAtDptr || kind == kAtAPlusDptr || kind == kAtAPlusPc || kind == kAtRi || kind == kAtROther ||
+         kind == kAtOther;
 }
 
-bool IsAtRi(const std::string& operand) { return operand == "@R0" || operand == "@R1"; }
+constexpr Match Expect(bool matches) { return matches ? Match::kYes : Match::kNo; }
 
-Match Expect(bool matches) { return matches ? Match::kYes : Match::kNo; }
-
-// An operand that starts like a register but is not one is malformed.
-Match Strict(bool startsLike, const std::string& operand) {
-  if (!startsLike) return Match::kNo;
-  return IsAtRi(operand) ? Match::kYes : Match::kMalformed;
+// An operand that begins like an indirect register but is not one is
+// malformed.
+constexpr Match StrictAtRi(bool beginsLike, OperandKind kind) {
+  if (!beginsLike) return Match::kNo;
+  return kind == OperandKind::kAtRi ? Match::kYes : Match::kMalformed;
 }
 
-Match Apply(Test test, const std::string& operand) {
+constexpr Match Apply(OperandTest test, OperandKind kind) {
+  using enum OperandKind;
   switch (test) {
-    case Test::kAny: return Match::kYes;
-    case Test::kA: return Expect(operand == "A");
-    case Test::kC: return Expect(operand == "C");
-    case Test::kAB: return Expect(operand == "AB");
-    case Test::kDptr: return Expect(operand == "DPTR");
-    case Test::kAtDptr: return Expect(operand == "@DPTR");
-    case Test::kAtAPlusDptr: return Expect(operand == "@A+DPTR");
-    case Test::kAtAPlusPc: return Expect(operand == "@A+PC");
-    case Test::kRn: return Expect(IsRn(operand));
-    case Test::kAtRiExact: return Expect(IsAtRi(operand));
-    case Test::kAtRiPrefix: return Strict(StartsWith(operand, "@R"), operand);
-    case Test::kAtRiFirst: return Strict(StartsWith(operand, "@"), operand);
-    case Test::kAtLater: return Expect(StartsWith(operand, "@"));
-    case Test::kImmediate: return Expect(StartsWith(operand, "#"));
-    case Test::kComplement: return Expect(StartsWith(operand, "/"));
-    case Test::kPlainAddress:
-      return (StartsWith(operand, "#") || StartsWith(operand, "/") || StartsWith(operand, "@")) ? Match::kMalformed
-                                                                                                  : Match::kYes;
+    case OperandTest::kAny: return Match::kYes;
+    case OperandTest::kA: return Expect(kind == kA);
+    case OperandTest::kC: return Expect(kind == kC);
+    case OperandTest::kAB: return Expect(kind == kAB);
+    case OperandTest::kDptr: return Expect(kind == kDptr);
+    case OperandTest::kAtDptr: return Expect(kind == kAtDptr);
+    case OperandTest::kAtAPlusDptr: return Expect(kind == kAtAPlusDptr);
+    case OperandTest::kAtAPlusPc: return Expect(kind == kAtAPlusPc);
+    case OperandTest::kRn: return Expect(kind == kRn);
+    case OperandTest::kAtRi: return Expect(kind == kAtRi);
+    case OperandTest::kAtRiOrBadAtR: return StrictAtRi(kind == kAtRi || kind == kAtROther, kind);
+    case OperandTest::kAtRiOrBadAt: return StrictAtRi(BeginsWithAt(kind), kind);
+    case OperandTest::kAtCheckedLast: return Expect(BeginsWithAt(kind));
+    case OperandTest::kImmediate: return Expect(kind == kImmediate);
+    case OperandTest::kComplement: return Expect(kind == kComplement);
+    case OperandTest::kPlainAddress:
+      return (kind == kImmediate || kind == kComplement || BeginsWithAt(kind)) ? Match::kMalformed : Match::kYes;
   }
   return Match::kNo;
 }
 
-const Form& SelectForm(const Mnemonic& mnemonic, const SplitStatement& split) {
+using Kinds = std::array<OperandKind, 3>;
+
+const Form& SelectForm(const Mnemonic& mnemonic, const Kinds& kinds) {
   for (const Form& form : mnemonic.forms) {
     bool matches = true;
     bool malformed = false;
     for (std::size_t k = 0; k < 3; ++k) {
-      Match match = Apply(form.tests[k], split.operands[k]);
+      Match match = Apply(form.tests[k], kinds[k]);
       matches = matches && match != Match::kNo;
       malformed = malformed || match == Match::kMalformed;
     }
@@ -73,80 +74,126 @@ int FormSize(const Form& form) { return 1 + FieldWidth(form.fields[0].kind) + Fi
 
 class FormEncoder {
  public:
-  FormEncoder(const Form& form, const SplitStatement& split, const EncodeContext& context)
-      : form_(form), split_(split), context_(context) {}
+  FormEncoder(const Form& form, const SplitStatement& split, const Kinds& kinds, const EncodeContext& context)
+      : form_(form), split_(split), kinds_(kinds), context_(context) {}
 
-  std::string Encode() const {
+  void Encode(Code& code) const {
     // Fields are resolved in operand order, whatever order their bytes take.
     const FieldSpec& first = form_.fields[0];
     const FieldSpec& second = form_.fields[1];
-    std::string texts[2];
+    FieldBytes fields[2];
     bool secondFirst = second.kind != Field::kNone && second.operand < first.operand;
-    if (secondFirst) texts[1] = Resolve(second);
-    texts[0] = Resolve(first);
-    if (!secondFirst) texts[1] = Resolve(second);
-    if (first.kind == Field::kAddr11) return texts[0];
-    return Hex2(static_cast<std::uint32_t>(form_.opcode + RegisterDigit())) + texts[0] + texts[1];
+    if (secondFirst) fields[1] = Resolve(second);
+    fields[0] = Resolve(first);
+    if (!secondFirst) fields[1] = Resolve(second);
+    code.Clear();
+    if (first.kind != Field::kAddr11) code.Append(static_cast<std::uint8_t>(form_.opcode + RegisterDigit()));
+    for (const FieldBytes& field : fields) {
+      for (std::uint8_t k = 0; k < field.count; ++k) {
+        if ((field.placeholders >> k & 1u) != 0) {
+          code.AppendPlaceholder();
+        } else {
+          code.Append(field.bytes[k]);
+        }
+      }
+    }
   }
 
  private:
   // The operand's value text: without the "#" or "/" that selected the form.
   std::string_view ValueText(std::uint8_t operand) const {
-    std::string_view text = split_.operands[operand - 1];
-    Test test = form_.tests[operand - 1];
-    if (test == Test::kImmediate || test == Test::kComplement) text.remove_prefix(1);
+    std::string_view text = split_.operands[operand - 1].View();
+    OperandTest test = form_.tests[operand - 1];
+    if (test == OperandTest::kImmediate || test == OperandTest::kComplement) text.remove_prefix(1);
     return text;
   }
 
-  std::string Resolve(const FieldSpec& field) const {
+  FieldBytes Resolve(const FieldSpec& field) const {
+    FieldBytes bytes;
     switch (field.kind) {
-      case Field::kNone: return {};
-      case Field::kByte: return ResolveByte(ValueText(field.operand), context_);
-      case Field::kWord: return ResolveWord(ValueText(field.operand), context_);
+      case Field::kNone: break;
+      case Field::kByte: bytes.Append(ResolveByte(ValueText(field.operand), context_)); break;
+      case Field::kWord: bytes = ResolveWord(ValueText(field.operand), context_); break;
       case Field::kAddr11:
-        return ResolveAddr11(ValueText(field.operand), static_cast<std::uint8_t>(form_.opcode), context_);
-      case Field::kRel: return ResolveRelative(ValueText(field.operand), FormSize(form_), context_);
+        bytes = ResolveAddr11(ValueText(field.operand), static_cast<std::uint8_t>(form_.opcode), context_);
+        break;
+      case Field::kRel: bytes = ResolveRelative(ValueText(field.operand), FormSize(form_), context_); break;
     }
-    return {};
+    return bytes;
   }
 
   int RegisterDigit() const {
     if (form_.registerOperand == 0) return 0;
-    const std::string& operand = split_.operands[form_.registerOperand - 1];
-    if (form_.tests[form_.registerOperand - 1] == Test::kAtLater && !IsAtRi(operand)) {
+    std::size_t index = form_.registerOperand - 1u;
+    if (form_.tests[index] == OperandTest::kAtCheckedLast && kinds_[index] != OperandKind::kAtRi) {
       throw FatalError(ErrorCode::kSyntax);
     }
-    return operand.back() - '0';
+    return split_.operands[index].View().back() - '0';
   }
 
   const Form& form_;
   const SplitStatement& split_;
+  const Kinds& kinds_;
   const EncodeContext& context_;
 };
 
-const Mnemonic* FindMnemonic(std::string_view name) {
-  for (auto group : {ArithmeticLogicMnemonics(), DataTransferMnemonics(), BranchMnemonics()}) {
-    for (const Mnemonic& mnemonic : group) {
-      if (mnemonic.name == name) return &mnemonic;
+// Every mnemonic by name, found with one probe of a small open hash table;
+// where a name stood twice, its first entry would win.
+class MnemonicIndex {
+ public:
+  MnemonicIndex() {
+    for (auto group : {ArithmeticLogicMnemonics(), DataTransferMnemonics(), BranchMnemonics()}) {
+      for (const Mnemonic& mnemonic : group) {
+        std::size_t slot = Slot(mnemonic.name);
+        if (slots_[slot] == nullptr) slots_[slot] = &mnemonic;
+      }
     }
   }
-  return nullptr;
+
+  const Mnemonic* Find(std::string_view name) const { return slots_[Slot(name)]; }
+
+ private:
+  static constexpr std::size_t kSlots = 256;
+
+  // The slot that holds `name`, or the free slot where it would go.
+  std::size_t Slot(std::string_view name) const {
+    std::size_t slot = Hash(name) & (kSlots - 1);
+    while (slots_[slot] != nullptr && slots_[slot]->name != name) slot = (slot + 1) & (kSlots - 1);
+    return slot;
+  }
+
+  static std::size_t Hash(std::string_view name) {
+    std::size_t hash = name.size();
+    for (char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash;
+  }
+
+  std::array<const Mnemonic*, kSlots> slots_{};
+};
+
+const Mnemonic* FindMnemonic(std::string_view name) {
+  static const MnemonicIndex index;
+  return index.Find(name);
 }
 
 }  // namespace
 
-std::string EncodeStatement(std::string_view statement, const EncodeContext& context) {
-  SplitStatement split = ScanMnemonic(statement);
+void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code) {
+  SplitStatement split;
+  ScanMnemonic(statement, split);
+  std::string_view name = split.mnemonic.View();
   // Data directives cut their operand lists themselves.
-  if (split.mnemonic == "DB") return EncodeDb(statement, context.symbols);
-  if (split.mnemonic == "DW") return EncodeDw(statement, context.symbols);
-  if (split.mnemonic == "DD") return EncodeDd(statement);
+  if (name == "DB") return EncodeDb(statement, context.symbols, code);
+  if (name == "DW") return EncodeDw(statement, context.symbols, code);
+  if (name == "DD") return EncodeDd(statement, code);
   ScanOperands(statement, split);
-  const Mnemonic* mnemonic = FindMnemonic(split.mnemonic);
+  const Mnemonic* mnemonic = FindMnemonic(name);
   if (mnemonic == nullptr) throw FatalError(ErrorCode::kUnknownMnemonic);
   if (split.operandCount < mnemonic->operandCount) throw FatalError(mnemonic->fewerError);
   if (split.operandCount > mnemonic->operandCount) throw FatalError(mnemonic->moreError);
-  return FormEncoder(SelectForm(*mnemonic, split), split, context).Encode();
+  Kinds kinds;
+  for (std::size_t k = 0; k < 3; ++k) kinds[k] = KindOf(split.operands[k].View());
+  FormEncoder(SelectForm(*mnemonic, kinds), split, kinds, context).Encode(code);
 }
 
 }  // namespace tevron

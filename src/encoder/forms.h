@@ -13,23 +13,25 @@
 
 namespace tevron {
 
-enum class Test : std::uint8_t {
-  kAny,            // anything (also: no operand in this position)
-  kA,              // "A"
-  kC,              // "C"
-  kAB,             // "AB"
-  kDptr,           // "DPTR"
-  kAtDptr,         // "@DPTR"
-  kAtAPlusDptr,    // "@A+DPTR"
-  kAtAPlusPc,      // "@A+PC"
-  kRn,             // "R0" to "R7"
-  kAtRiExact,      // "@R0" or "@R1"; anything else goes on to the next form
-  kAtRiPrefix,     // begins with "@R": then it must be "@R0" or "@R1" (else error 16)
-  kAtRiFirst,      // begins with "@": then it must be "@R0" or "@R1" (else error 16)
-  kAtLater,        // begins with "@": checked to be "@R0" or "@R1" after the other operands are resolved
-  kImmediate,      // begins with "#"; the value follows it
-  kComplement,     // begins with "/"; the bit address follows it
-  kPlainAddress,   // must not begin with "#", "/" or "@" (else error 16)
+// What a form asks of one operand. Each test is decided by the operand's
+// kind alone (encoder/operands.h).
+enum class OperandTest : std::uint8_t {
+  kAny,                // anything (also: no operand in this position)
+  kA,                  // "A"
+  kC,                  // "C"
+  kAB,                 // "AB"
+  kDptr,               // "DPTR"
+  kAtDptr,             // "@DPTR"
+  kAtAPlusDptr,        // "@A+DPTR"
+  kAtAPlusPc,          // "@A+PC"
+  kRn,                 // "R0" to "R7"
+  kAtRi,               // "@R0" or "@R1"; anything else goes on to the next form
+  kAtRiOrBadAtR,       // begins with "@R": then it must be "@R0" or "@R1" (else error 16)
+  kAtRiOrBadAt,        // begins with "@": then it must be "@R0" or "@R1" (else error 16)
+  kAtCheckedLast,      // begins with "@": checked to be "@R0" or "@R1" after the other operands are resolved
+  kImmediate,          // begins with "#"; the value follows it
+  kComplement,         // begins with "/"; the bit address follows it
+  kPlainAddress,       // must not begin with "#", "/" or "@" (else error 16)
 };
 
 enum class Field : std::uint8_t {
@@ -48,7 +50,7 @@ struct FieldSpec {
 inline constexpr std::int16_t kErrorForm = -1;  // a form the instruction does not have: error 16
 
 struct Form {
-  std::array<Test, 3> tests{};
+  std::array<OperandTest, 3> tests{};
   std::int16_t opcode = kErrorForm;
   std::uint8_t registerOperand = 0;  // 0: no register digit
   std::array<FieldSpec, 2> fields{};

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "common/error.h"
-#include "common/hex.h"
 #include "symbols/numbers.h"
 
 namespace tevron {
@@ -11,41 +10,85 @@ namespace {
 
 constexpr std::int32_t kBlockOf11Bits = 0x800;
 
-// A number, else an EQU, else (where allowed) a label.
+OperandKind KindOfAt(std::string_view operand) {
+  if (operand == "@R0" || operand == "@R1") return OperandKind::kAtRi;
+  if (operand == "@DPTR") return OperandKind::kAtDptr;
+  if (operand == "@A+DPTR") return OperandKind::kAtAPlusDptr;
+  if (operand == "@A+PC") return OperandKind::kAtAPlusPc;
+  if (operand.size() >= 2 && operand[1] == 'R') return OperandKind::kAtROther;
+  return OperandKind::kAtOther;
+}
+
+// A number, else an EQU, else (where allowed) a label; one hash of the
+// name serves both tables.
 std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, bool labelsToo) {
   if (auto number = ParseNumber(text)) return number;
-  if (auto equ = LookupEqu(context.symbols, text)) return *equ;
+  NameKey key = NameKey::Cut(text);
+  if (auto equ = context.symbols.equs.Find(key)) return *equ;
   if (labelsToo) {
-    if (auto label = LookupLabel(context.symbols, text)) return *label;
+    if (auto label = context.symbols.labels.Find(key)) return *label;
   }
   return std::nullopt;
 }
 
-// A code address that pass 1 cannot know yet: its placeholder, or error 18
+// A code address that pass 1 cannot know yet: its placeholders, or error 18
 // in pass 2.
-std::string Unresolved(std::size_t width, const EncodeContext& context) {
+void Unresolved(int width, const EncodeContext& context, FieldBytes& field) {
   if (context.passTwo) throw FatalError(ErrorCode::kUndefinedLabel);
-  return std::string(width, '-');
+  for (int k = 0; k < width; ++k) field.AppendPlaceholder();
+}
+
+FieldBytes OneByte(std::uint32_t value) {
+  FieldBytes field;
+  field.Append(static_cast<std::uint8_t>(value));
+  return field;
 }
 
 }  // namespace
 
-std::string ResolveByte(std::string_view text, const EncodeContext& context) {
+OperandKind KindOf(std::string_view operand) {
+  if (operand.empty()) return OperandKind::kValue;
+  switch (operand[0]) {
+    case '@': return KindOfAt(operand);
+    case '#': return OperandKind::kImmediate;
+    case '/': return OperandKind::kComplement;
+    default: break;
+  }
+  if (operand == "A") return OperandKind::kA;
+  if (operand == "C") return OperandKind::kC;
+  if (operand == "AB") return OperandKind::kAB;
+  if (operand == "DPTR") return OperandKind::kDptr;
+  if (operand.size() == 2 && operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7') return OperandKind::kRn;
+  return OperandKind::kValue;
+}
+
+std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
   std::optional<std::int32_t> value = ValueOf(text, context, false);
   if (!value) throw FatalError(ErrorCode::kUndefinedLabel);
   if (*value > 255) throw FatalError(ErrorCode::kOutOfRange);
-  return Hex2(static_cast<std::uint32_t>(*value));
+  return static_cast<std::uint8_t>(*value);
 }
 
-std::string ResolveWord(std::string_view text, const EncodeContext& context) {
+FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
+  FieldBytes field;
   std::optional<std::int32_t> value = ValueOf(text, context, true);
-  if (!value) return Unresolved(4, context);
-  return Hex4(static_cast<std::uint32_t>(*value));
+  if (!value) {
+    Unresolved(2, context, field);
+    return field;
+  }
+  field.Append(static_cast<std::uint8_t>(*value >> 8));
+  field.Append(static_cast<std::uint8_t>(*value));
+  return field;
 }
 
-std::string ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context) {
+FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context) {
+  FieldBytes field;
   std::optional<std::int32_t> value = ValueOf(text, context, true);
-  if (!value) return Hex2(base) + Unresolved(2, context);
+  if (!value) {
+    field.Append(base);
+    Unresolved(1, context, field);
+    return field;
+  }
   std::int32_t target = *value;
   if (context.locationCounter + 2 < kBlockOf11Bits) {
     // In the first 2 KB block the target is an absolute 11-bit address; the
@@ -60,23 +103,29 @@ std::string ResolveAddr11(std::string_view text, std::uint8_t base, const Encode
     }
     target &= kBlockOf11Bits - 1;
   }
-  return Hex2(static_cast<std::uint32_t>((target / 256) * 32 + base)) + Hex2(static_cast<std::uint32_t>(target % 256));
+  field.Append(static_cast<std::uint8_t>((target / 256) * 32 + base));
+  field.Append(static_cast<std::uint8_t>(target % 256));
+  return field;
 }
 
-std::string ResolveRelative(std::string_view text, int size, const EncodeContext& context) {
+FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext& context) {
   // A number is the displacement itself, not a target address.
-  if (auto number = ParseNumber(text)) return Hex2(static_cast<std::uint32_t>(*number));
+  if (auto number = ParseNumber(text)) return OneByte(static_cast<std::uint32_t>(*number));
   std::optional<std::uint16_t> target = LookupLabel(context.symbols, text);
-  if (!target) return Unresolved(2, context);
+  if (!target) {
+    FieldBytes field;
+    Unresolved(1, context, field);
+    return field;
+  }
   std::uint32_t next = static_cast<std::uint32_t>(context.locationCounter + size);
   if (next >= *target) {
     std::uint32_t back = (next - *target) % 65536;
     if (back > 128) throw FatalError(ErrorCode::kOutOfRange);
-    return Hex2(256 - back);
+    return OneByte(256 - back);
   }
   std::uint32_t forward = (*target - next) % 65536;
   if (forward > 127) throw FatalError(ErrorCode::kOutOfRange);
-  return Hex2(forward);
+  return OneByte(forward);
 }
 
 }  // namespace tevron

@@ -1,17 +1,37 @@
-// Operand values: the four ways an operand text becomes bytes. Byte
-// operands take numbers and EQU names only; code addresses may also name
-// labels, which pass 1 may not know yet. Pass 1 then leaves "-" placeholders
-// of exactly the width of the missing bytes, so a statement has the same
-// size in both passes.
+// Operands: their kinds, and the four ways an operand text becomes bytes.
+// Byte operands take numbers and EQU names only; code addresses may also
+// name labels, which pass 1 may not know yet. Pass 1 then leaves
+// placeholders of exactly the width of the missing bytes, so a statement
+// has the same size in both passes.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "common/code.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
+
+// What an operand is, from its spelling alone.
+enum class OperandKind : std::uint8_t {
+  kValue,        // a number or a name (also: no operand)
+  kA,            // "A"
+  kC,            // "C"
+  kAB,           // "AB"
+  kDptr,         // "DPTR"
+  kAtDptr,       // "@DPTR"
+  kAtAPlusDptr,  // "@A+DPTR"
+  kAtAPlusPc,    // "@A+PC"
+  kRn,           // "R0" to "R7"
+  kAtRi,         // "@R0" or "@R1"
+  kAtROther,     // any other text that begins with "@R"
+  kAtOther,      // any other text that begins with "@"
+  kImmediate,    // begins with "#"
+  kComplement,   // begins with "/"
+};
+
+OperandKind KindOf(std::string_view operand);
 
 struct EncodeContext {
   const SymbolTables& symbols;
@@ -19,16 +39,29 @@ struct EncodeContext {
   std::int32_t locationCounter;  // address of the statement's first byte
 };
 
-// Immediate data, direct and bit addresses: 2 hex digits.
-std::string ResolveByte(std::string_view text, const EncodeContext& context);
+// Up to two bytes that one operand gives, placeholders marked.
+struct FieldBytes {
+  std::uint8_t bytes[2] = {};
+  std::uint8_t count = 0;
+  std::uint8_t placeholders = 0;  // bit k: bytes[k] is a placeholder
 
-// LJMP, LCALL and MOV DPTR,#: 4 hex digits, high byte first.
-std::string ResolveWord(std::string_view text, const EncodeContext& context);
+  void Append(std::uint8_t byte) { bytes[count++] = byte; }
+  void AppendPlaceholder() {
+    placeholders |= static_cast<std::uint8_t>(1u << count);
+    Append(0);
+  }
+};
+
+// Immediate data, direct and bit addresses: 1 byte.
+std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context);
+
+// LJMP, LCALL and MOV DPTR,#: 2 bytes, high byte first.
+FieldBytes ResolveWord(std::string_view text, const EncodeContext& context);
 
 // AJMP and ACALL: both bytes of the instruction, from the opcode base.
-std::string ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context);
+FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context);
 
 // The displacement byte of a relative jump of `size` bytes in all.
-std::string ResolveRelative(std::string_view text, int size, const EncodeContext& context);
+FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext& context);
 
 }  // namespace tevron

@@ -5,20 +5,16 @@
 namespace tevron {
 namespace {
 
-void AppendCut(std::string& word, char c) {
-  if (word.size() < kMaxWordLength) word.push_back(c);
-}
-
 // Scans one operand from position i (the separator before it) on. Leaves i
 // at the comma that ends the operand or at the last character.
-std::string ScanOperand(std::string_view s, std::size_t& i, bool quoteAware) {
-  std::string operand;
+Token ScanOperand(std::string_view s, std::size_t& i, bool quoteAware) {
+  Token operand;
   bool inQuotes = false;
   do {
     ++i;
     char c = s[i - 1];
     if (quoteAware && c == '\'') inQuotes = !inQuotes;
-    if (inQuotes || (c != ' ' && c != ',')) AppendCut(operand, c);
+    if (inQuotes || (c != ' ' && c != ',')) operand.Append(c);
     if (c == ',' && !inQuotes) break;
   } while (i < s.size());
   return operand;
@@ -26,18 +22,16 @@ std::string ScanOperand(std::string_view s, std::size_t& i, bool quoteAware) {
 
 }  // namespace
 
-SplitStatement ScanMnemonic(std::string_view s) {
-  SplitStatement split;
+void ScanMnemonic(std::string_view s, SplitStatement& split) {
   // Positions count from 1, as i walks over the characters.
   std::size_t i = 0;
-  do {
+  while (i < s.size()) {
     ++i;
     unsigned char c = static_cast<unsigned char>(s[i - 1]);
     if (c <= 32) break;
-    AppendCut(split.mnemonic, static_cast<char>(c));
-  } while (i < s.size());
+    split.mnemonic.Append(static_cast<char>(c));
+  }
   split.mnemonicEnd = i;
-  return split;
 }
 
 void ScanOperands(std::string_view s, SplitStatement& split) {
@@ -45,13 +39,13 @@ void ScanOperands(std::string_view s, SplitStatement& split) {
   if (i >= s.size()) return;
 
   for (int k = 0; k < 3; ++k) {
-    std::string operand = ScanOperand(s, i, k == 1);
+    Token operand = ScanOperand(s, i, k == 1);
     bool atEnd = i >= s.size();
-    if (operand.empty()) {
+    if (operand.Empty()) {
       if (atEnd) return;
       throw FatalError(ErrorCode::kSyntax);
     }
-    split.operands[static_cast<std::size_t>(k)] = std::move(operand);
+    split.operands[static_cast<std::size_t>(k)] = operand;
     split.operandCount = k + 1;
     if (atEnd) return;
   }

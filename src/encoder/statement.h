@@ -2,22 +2,36 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 namespace tevron {
 
 inline constexpr std::size_t kMaxWordLength = 20;  // mnemonics and operands
 
+// A mnemonic or an operand: characters after the 20th are dropped.
+class Token {
+ public:
+  void Append(char c) {
+    if (size_ < kMaxWordLength) data_[size_++] = c;
+  }
+  std::string_view View() const { return {data_.data(), size_}; }
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  std::array<char, kMaxWordLength> data_;
+  std::uint8_t size_ = 0;
+};
+
 struct SplitStatement {
-  std::string mnemonic;
-  std::array<std::string, 3> operands;
+  Token mnemonic;
+  std::array<Token, 3> operands;
   int operandCount = 0;
   std::size_t mnemonicEnd = 0;  // position (from 1) of the character that ended the mnemonic
 };
 
 // The mnemonic ends at the first character of code 32 or less.
-SplitStatement ScanMnemonic(std::string_view statement);
+void ScanMnemonic(std::string_view statement, SplitStatement& split);
 
 // Operands are separated by commas, and blanks inside them vanish; only the
 // second operand keeps blanks and commas that stand between quotes. An

@@ -1,52 +1,58 @@
 #include "output/hex_writer.h"
 
+#include <cstring>
+
 #include "common/hex.h"
 
 namespace tevron {
-namespace {
-
-constexpr std::size_t kRecordBytes = 16;
-
-}  // namespace
-
-std::string HexChecksum(std::string_view digitPairs) {
-  unsigned sum = 0;
-  for (std::size_t i = 0; i + 1 < digitPairs.size(); i += 2) {
-    sum += HexPairValue(digitPairs.substr(i, 2)).value_or(0);
-  }
-  return Hex2((256 - sum % 256) % 256);
-}
 
 void HexWriter::WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count) {
-  std::string record = Hex2(static_cast<std::uint32_t>(count)) + Hex4(static_cast<std::uint32_t>(address)) + "00";
-  for (std::size_t k = 0; k < count; ++k) record += Hex2(bytes[k]);
-  file_.Write(":" + record + HexChecksum(record) + "\r\n");
+  // ":", count, address, type 00, the data, the checksum, CR LF.
+  char record[1 + 2 + 4 + 2 + 2 * kMaxStatementBytes + 2 + 2];
+  auto header = static_cast<std::uint32_t>(address) & 0xFFFF;
+  unsigned sum = static_cast<unsigned>(count) + (header >> 8) + (header & 0xFF);
+  char* out = record;
+  *out++ = ':';
+  out = PutHex(out, static_cast<std::uint32_t>(count), 2);
+  out = PutHex(out, header, 4);
+  out = PutHex(out, 0, 2);
+  for (std::size_t k = 0; k < count; ++k) {
+    out = PutHex(out, bytes[k], 2);
+    sum += bytes[k];
+  }
+  // The checksum makes the record's bytes sum to 0 modulo 256.
+  out = PutHex(out, (256 - sum % 256) % 256, 2);
+  *out++ = '\r';
+  *out++ = '\n';
+  file_.Write({record, static_cast<std::size_t>(out - record)});
 }
 
-void HexWriter::Statement(const std::vector<std::uint8_t>& bytes, std::int32_t address) {
+void HexWriter::Statement(std::span<const std::uint8_t> bytes, std::int32_t address) {
   if (orgSeen_) {
     // The bytes before the ORG go out at their own address, and the first
     // statement after it as one record of whatever length.
     orgSeen_ = false;
-    if (!pending_.empty()) WriteRecord(recordAddress_, pending_.data(), pending_.size());
+    if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);
     if (!bytes.empty()) WriteRecord(address, bytes.data(), bytes.size());
-    pending_.clear();
+    pendingCount_ = 0;
     recordAddress_ = address + static_cast<std::int32_t>(bytes.size());
     return;
   }
-  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  if (!bytes.empty()) std::memcpy(pending_.data() + pendingCount_, bytes.data(), bytes.size());
+  pendingCount_ += bytes.size();
   std::size_t written = 0;
-  while (pending_.size() - written > kRecordBytes) {
+  while (pendingCount_ - written > kRecordBytes) {
     WriteRecord(recordAddress_, pending_.data() + written, kRecordBytes);
     written += kRecordBytes;
     recordAddress_ += static_cast<std::int32_t>(kRecordBytes);
   }
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(written));
+  pendingCount_ -= written;
+  if (written != 0) std::memmove(pending_.data(), pending_.data() + written, pendingCount_);
 }
 
 void HexWriter::End() {
-  if (!pending_.empty()) WriteRecord(recordAddress_, pending_.data(), pending_.size());
-  pending_.clear();
+  if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);
+  pendingCount_ = 0;
 }
 
 void HexWriter::Finish() {

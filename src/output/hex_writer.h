@@ -2,17 +2,14 @@
 // statements, a new record after every ORG, and the end record.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <span>
 
+#include "common/code.h"
 #include "output/output_file.h"
 
 namespace tevron {
-
-// Two hex digits that make the record's bytes sum to 0 modulo 256.
-std::string HexChecksum(std::string_view digitPairs);
 
 class HexWriter {
  public:
@@ -22,7 +19,7 @@ class HexWriter {
   void NoteOrg() { orgSeen_ = true; }
 
   // A statement's bytes, starting at `address`.
-  void Statement(const std::vector<std::uint8_t>& bytes, std::int32_t address);
+  void Statement(std::span<const std::uint8_t> bytes, std::int32_t address);
 
   // The END statement: what is still pending is written.
   void End();
@@ -31,10 +28,15 @@ class HexWriter {
   void Finish();
 
  private:
+  static constexpr std::size_t kRecordBytes = 16;
+
   void WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count);
 
   OutputFile file_;
-  std::vector<std::uint8_t> pending_;
+  // Fewer than 16 bytes wait here for the next statement; one statement
+  // adds at most 127.
+  std::array<std::uint8_t, kRecordBytes + kMaxStatementBytes> pending_;
+  std::size_t pendingCount_ = 0;
   std::int32_t recordAddress_ = 0;
   bool orgSeen_ = false;
 };

@@ -1,10 +1,11 @@
-// The listing: every source line read in pass 2, behind a 7-character line
-// number, with the address and code it produced; the source text is the
-// line exactly as read. Every entry starts with Prefix and ends with one of
-// the other calls.
+// The listing: every source line read in pass 2, behind its line number,
+// with the address and code it produced; the source text is the line
+// exactly as read. Every entry starts with Prefix and ends with one of the
+// other calls.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ class ListingWriter {
  public:
   ListingWriter(Host& host, std::string name) : file_(host, std::move(name)) {}
 
-  void Prefix(std::uint16_t lineNumber);
+  // The line number, right-aligned in 5 columns (wider only for a number
+  // of six digits or more), then 2 blanks.
+  void Prefix(std::size_t lineNumber);
 
   // An empty line, or an INCLUDE of an empty file: the prefix alone.
   void EndEntry();
@@ -27,7 +30,7 @@ class ListingWriter {
   // A line with nothing to assemble: the current address.
   void AddressOnly(std::int32_t address, std::string_view raw);
   // A statement, or END with no code; more than 4 bytes go over several lines.
-  void Code(std::int32_t address, std::string_view hexText, std::string_view raw);
+  void Code(std::int32_t address, std::span<const std::uint8_t> bytes, std::string_view raw);
 
   // Entering and leaving an included file.
   void IncludeBanner(std::string_view includeFileName);
@@ -37,6 +40,8 @@ class ListingWriter {
   void Summary(std::string_view inputFileName, std::uint32_t codeBytes, std::string_view elapsed);
 
  private:
+  class Entry;
+
   void Line(std::string_view text);
 
   OutputFile file_;

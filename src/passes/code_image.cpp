@@ -4,16 +4,10 @@
 
 namespace tevron {
 
-CodeImage::CodeImage() : lowHalf_(new std::uint8_t[kHalfSize]), highHalf_(new std::uint8_t[kHalfSize]) {
-  std::memset(lowHalf_.get(), 0xFF, kHalfSize);
-  std::memset(highHalf_.get(), 0xFF, kHalfSize);
-}
+CodeImage::CodeImage() : memory_(new std::uint8_t[kSize]) { std::memset(memory_.get(), 0xFF, kSize); }
 
-std::uint8_t& CodeImage::Cell(std::uint32_t address) {
-  address &= 0xFFFF;
-  return address < kHalfSize ? lowHalf_[address] : highHalf_[address - kHalfSize];
+void CodeImage::Store(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty()) std::memcpy(memory_.get() + address, bytes.data(), bytes.size());
 }
-
-void CodeImage::Store(std::uint32_t address, std::uint8_t byte) { Cell(address) = byte; }
 
 }  // namespace tevron

@@ -1,5 +1,5 @@
-// The target's 64 KB code memory, held as two halves of 32 KB, every byte FF
-// until a statement stores to it.
+// The target's 64 KB code memory, every byte FF until a statement stores to
+// it.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +10,18 @@ namespace tevron {
 
 class CodeImage {
  public:
-  static constexpr std::size_t kHalfSize = 32768;
+  static constexpr std::size_t kSize = 65536;
 
   CodeImage();
 
-  void Store(std::uint32_t address, std::uint8_t byte);
+  // Stores the bytes from `address` on; the caller keeps them below 64 KB.
+  void Store(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
-  std::span<const std::uint8_t> LowHalf() const { return {lowHalf_.get(), kHalfSize}; }
-  std::span<const std::uint8_t> HighHalf() const { return {highHalf_.get(), kHalfSize}; }
+  // The image from address 0 up to (not including) `end`.
+  std::span<const std::uint8_t> UpTo(std::size_t end) const { return {memory_.get(), end < kSize ? end : kSize}; }
 
  private:
-  std::uint8_t& Cell(std::uint32_t address);
-
-  std::unique_ptr<std::uint8_t[]> lowHalf_;
-  std::unique_ptr<std::uint8_t[]> highHalf_;
+  std::unique_ptr<std::uint8_t[]> memory_;
 };
 
 }  // namespace tevron

@@ -1,48 +1,44 @@
 #include "common/error.h"
-#include "encoder/encoder.h"
-#include "passes/line_kinds.h"
 #include "passes/pass_context.h"
+#include "passes/shared_steps.h"
 #include "symbols/equ.h"
 
 namespace tevron {
 namespace {
 
 // A label is checked against every EQU, then every label so far.
-void DefineLabel(const std::string& name, PassContext& context) {
+void DefineLabel(std::string_view field, PassContext& context) {
   SymbolTables& symbols = context.symbols;
-  if (symbols.equs.Find(name) || symbols.labels.Find(name)) throw FatalError(ErrorCode::kDuplicateLabel);
-  symbols.labels.Append(name, static_cast<std::uint16_t>(context.pass.locationCounter));
+  NameKey key = NameKey::Cut(field);
+  if (symbols.equs.Find(key) || symbols.labels.Find(key)) throw FatalError(ErrorCode::kDuplicateLabel);
+  symbols.labels.Append(key.Name(), static_cast<std::uint16_t>(context.pass.locationCounter));
 }
 
 }  // namespace
 
-void Pass1Line(std::string line, PassContext& context) {
-  if (line.empty() || line[0] == ';') return;
-  if (IsEndLine(line)) {
-    context.pass.endSeen = true;
-    return;
+void Pass1Line(const ScannedLine& line, PassContext& context) {
+  switch (line.Kind()) {
+    case LineKind::kEmpty:
+    case LineKind::kComment: return;
+    case LineKind::kEnd: context.pass.endSeen = true; return;
+    case LineKind::kOrg: MoveToOrg(line.Text(), context); return;
+    case LineKind::kEqu:
+      ParseEquDeclaration(line.Text(), context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
+      return;
+    case LineKind::kStatement: break;
   }
-  if (IsOrgLine(line)) {
-    MoveToOrg(line, context);
-    return;
-  }
-  if (IsEquLine(line)) {
-    ParseEquDeclaration(line, context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
-    return;
-  }
-  if (line[0] != ' ') {
-    std::string name = CutLabelField(line);
-    if (name == "INCLUDE") {
-      if (context.source.includeActive) throw FatalError(ErrorCode::kNestedInclude);
-      OpenIncludeFile(line, context);
+  if (line.HasLabelField()) {
+    if (line.LabelField() == "INCLUDE") {
+      OpenIncludeFile(line.Rest(), context);
       return;
     }
-    DefineLabel(name, context);
+    DefineLabel(line.LabelField(), context);
   }
-  std::string statement = StatementText(line);
-  if (statement.empty()) return;
-  std::string hexText = EncodeStatement(statement, {context.symbols, false, context.pass.locationCounter});
-  AdvanceLocation(hexText.size() / 2, context.pass);
+  if (line.Statement().empty()) return;
+  Code code;
+  EncodeAtLocation(line.Statement(), context, code);
+  context.pass.passOne.statementSizes.push_back(static_cast<std::uint8_t>(code.Size()));
+  AdvanceLocation(code.Size(), context.pass);
 }
 
 }  // namespace tevron

@@ -1,133 +1,131 @@
-#include <vector>
-
 #include "common/error.h"
-#include "common/hex.h"
-#include "encoder/encoder.h"
-#include "passes/line_kinds.h"
 #include "passes/pass_context.h"
+#include "passes/shared_steps.h"
 
 namespace tevron {
 namespace {
 
-// The whole digit pairs of the code, as bytes.
-std::vector<std::uint8_t> CodeBytes(const std::string& hexText) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(hexText.size() / 2);
-  for (std::size_t k = 0; k + 1 < hexText.size(); k += 2) {
-    auto byte = HexPairValue(std::string_view(hexText).substr(k, 2));
-    if (!byte) throw FatalError(ErrorCode::kHexConversion);
-    bytes.push_back(*byte);
-  }
-  return bytes;
-}
-
 // Lines up to the CPU declaration, which pass 1 never saw: only empty lines
 // and comments stand there, and the declaration itself assembles nothing.
-void ListPreamble(const std::string& line, PassContext& context) {
+void ListPreamble(const ScannedLine& line, PassContext& context) {
   ListingWriter* listing = context.listing;
   if (listing == nullptr) return;
-  const std::string& raw = context.source.rawLine;
-  if (context.source.mainLinesRead == context.source.cpuDeclarationLine || (!line.empty() && line[0] == ';')) {
-    listing->WithoutAddress(raw);
-  } else if (line.empty()) {
+  if (context.source.MainLineNumber() == context.source.CpuDeclarationLine() || line.Kind() == LineKind::kComment) {
+    listing->WithoutAddress(line.Raw());
+  } else if (line.Kind() == LineKind::kEmpty) {
     listing->EndEntry();
   } else {
-    listing->AddressOnly(context.pass.locationCounter, raw);
+    listing->AddressOnly(context.pass.locationCounter, line.Raw());
   }
+}
+
+// Every label stands where pass 1 put it.
+void CheckLabel(std::string_view field, const PassContext& context) {
+  std::optional<std::uint16_t> address = context.symbols.labels.Find(NameKey::Cut(field));
+  if (!address || *address != static_cast<std::uint16_t>(context.pass.locationCounter)) PassesDisagree();
+}
+
+// Every statement has the size pass 1 gave it.
+void CheckSize(const Code& code, PassOneRecord& passOne) {
+  if (passOne.checkedStatements == passOne.statementSizes.size() ||
+      passOne.statementSizes[passOne.checkedStatements] != code.Size()) {
+    PassesDisagree();
+  }
+  ++passOne.checkedStatements;
 }
 
 // A statement, or END with no code: stores the bytes and writes them out.
-void EmitCode(const std::string& hexText, bool isEnd, PassContext& context) {
+void EmitCode(const Code& code, bool isEnd, const ScannedLine& line, PassContext& context) {
   PassState& pass = context.pass;
-  std::vector<std::uint8_t> bytes = CodeBytes(hexText);
+  if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
+  std::span<const std::uint8_t> bytes = code.Bytes();
   if (pass.locationCounter + static_cast<std::int32_t>(bytes.size()) > kCodeMemorySize) {
     throw FatalError(ErrorCode::kCodeTooLarge);
   }
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    context.image.Store(static_cast<std::uint32_t>(pass.locationCounter) + static_cast<std::uint32_t>(k), bytes[k]);
-  }
+  std::int32_t start = pass.locationCounter;
+  context.image.Store(static_cast<std::uint32_t>(start), bytes);
   if (context.hex != nullptr) {
     if (isEnd) {
       context.hex->End();
     } else {
-      context.hex->Statement(bytes, pass.locationCounter);
+      context.hex->Statement(bytes, start);
     }
   }
-  std::int32_t start = pass.locationCounter;
   AdvanceLocation(bytes.size(), pass);
   pass.codeByteTotal += static_cast<std::uint32_t>(bytes.size());
-  if (context.listing != nullptr) context.listing->Code(start, hexText, context.source.rawLine);
+  if (context.listing != nullptr) context.listing->Code(start, bytes, line.Raw());
 }
 
-void HandleOrg(const std::string& line, PassContext& context) {
-  MoveToOrg(line, context);
+void HandleEnd(const ScannedLine& line, PassContext& context) {
+  context.pass.endSeen = true;
+  if (context.pass.passOne.checkedStatements != context.pass.passOne.statementSizes.size()) PassesDisagree();
+  Code none;
+  EmitCode(none, true, line, context);
+}
+
+void HandleOrg(const ScannedLine& line, PassContext& context) {
+  MoveToOrg(line.Text(), context);
   if (context.hex != nullptr) context.hex->NoteOrg();
   if (context.listing != nullptr) {
-    context.listing->WithValue(static_cast<std::uint32_t>(context.pass.locationCounter), context.source.rawLine);
+    context.listing->WithValue(static_cast<std::uint32_t>(context.pass.locationCounter), line.Raw());
   }
 }
 
 // The EQU was declared in pass 1; its entry is the next one in source order.
-void ListEqu(PassContext& context) {
-  SymbolTables& symbols = context.symbols;
-  ++symbols.equListCursor;
+void ListEqu(const ScannedLine& line, PassContext& context) {
+  ++context.pass.equListCursor;
   if (context.listing != nullptr) {
-    context.listing->WithValue(symbols.equs.Entry(symbols.equListCursor).value, context.source.rawLine);
+    context.listing->WithValue(context.symbols.equs.EntryNumbered(context.pass.equListCursor).value, line.Raw());
   }
 }
 
-void HandleInclude(const std::string& rest, PassContext& context) {
-  if (context.source.includeActive) throw FatalError(ErrorCode::kNestedInclude);
-  bool opened = OpenIncludeFile(rest, context);
+void HandleInclude(const ScannedLine& line, PassContext& context) {
+  bool opened = OpenIncludeFile(line.Rest(), context);
   if (context.listing == nullptr) return;
   if (opened) {
-    context.listing->IncludeBanner(context.source.includeFileName);
+    context.listing->IncludeBanner(context.source.IncludeFileName());
   } else {
     context.listing->EndEntry();
   }
 }
 
+void HandleStatement(const ScannedLine& line, PassContext& context) {
+  if (line.HasLabelField()) {
+    if (line.LabelField() == "INCLUDE") return HandleInclude(line, context);
+    CheckLabel(line.LabelField(), context);
+  }
+  if (line.Statement().empty()) {
+    if (context.listing != nullptr) context.listing->AddressOnly(context.pass.locationCounter, line.Raw());
+    return;
+  }
+  Code code;
+  EncodeAtLocation(line.Statement(), context, code);
+  CheckSize(code, context.pass.passOne);
+  EmitCode(code, false, line, context);
+}
+
 }  // namespace
 
-void Pass2Line(std::string line, PassContext& context) {
+void Pass2Line(const ScannedLine& line, PassContext& context) {
   SourceInput& source = context.source;
   ListingWriter* listing = context.listing;
-  if (listing != nullptr) listing->Prefix(source.includeActive ? source.includeLineNumber : source.mainLineNumber);
-  if (!source.includeActive && source.mainLinesRead <= source.cpuDeclarationLine) {
+  if (listing != nullptr) listing->Prefix(source.LineNumber());
+  if (!source.FromInclude() && source.MainLineNumber() <= source.CpuDeclarationLine()) {
     ListPreamble(line, context);
     return;
   }
-  if (line.empty()) {
-    if (listing != nullptr) listing->EndEntry();
-    return;
+  switch (line.Kind()) {
+    case LineKind::kEmpty:
+      if (listing != nullptr) listing->EndEntry();
+      return;
+    case LineKind::kComment:
+      if (listing != nullptr) listing->WithoutAddress(line.Raw());
+      return;
+    case LineKind::kEnd: return HandleEnd(line, context);
+    case LineKind::kOrg: return HandleOrg(line, context);
+    case LineKind::kEqu: return ListEqu(line, context);
+    case LineKind::kStatement: return HandleStatement(line, context);
   }
-  if (line[0] == ';') {
-    if (listing != nullptr) listing->WithoutAddress(source.rawLine);
-    return;
-  }
-  if (IsEndLine(line)) {
-    context.pass.endSeen = true;
-    EmitCode("", true, context);
-    return;
-  }
-  if (IsOrgLine(line)) {
-    HandleOrg(line, context);
-    return;
-  }
-  if (IsEquLine(line)) {
-    ListEqu(context);
-    return;
-  }
-  if (CutLabelField(line) == "INCLUDE") {
-    HandleInclude(line, context);
-    return;
-  }
-  std::string statement = StatementText(line);
-  if (statement.empty()) {
-    if (listing != nullptr) listing->AddressOnly(context.pass.locationCounter, source.rawLine);
-    return;
-  }
-  EmitCode(EncodeStatement(statement, {context.symbols, true, context.pass.locationCounter}), false, context);
 }
 
 }  // namespace tevron

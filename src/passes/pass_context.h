@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/host.h"
 #include "output/hex_writer.h"
@@ -12,11 +13,22 @@
 
 namespace tevron {
 
+// What pass 1 found, for pass 2 to check against: a difference would give
+// labels addresses that their code does not stand at.
+struct PassOneRecord {
+  std::vector<std::uint8_t> statementSizes;  // every encoded statement's size, in source order
+  std::size_t checkedStatements = 0;         // how many of them pass 2 has met
+};
+
 struct PassState {
   bool passTwo = false;
   bool endSeen = false;
   std::int32_t locationCounter = 0;  // address of the next code byte, at most 65536
   std::uint32_t codeByteTotal = 0;   // bytes stored in pass 2
+  // Pass 2 pairs each EQU line with its entry by counting from the
+  // definition file's last one.
+  std::size_t equListCursor = 0;
+  PassOneRecord passOne;
 };
 
 struct PassContext {
@@ -30,9 +42,9 @@ struct PassContext {
 };
 
 // Pass 1: defines labels and EQUs, follows ORG, sizes every statement.
-void Pass1Line(std::string line, PassContext& context);
+void Pass1Line(const ScannedLine& line, PassContext& context);
 
 // Pass 2: the same classification; stores the code and writes the outputs.
-void Pass2Line(std::string line, PassContext& context);
+void Pass2Line(const ScannedLine& line, PassContext& context);
 
 }  // namespace tevron

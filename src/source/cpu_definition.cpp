@@ -1,5 +1,6 @@
 #include "source/cpu_definition.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/error.h"
@@ -9,17 +10,12 @@
 namespace tevron {
 namespace {
 
-bool IsCpuDeclaration(const std::string& line) { return StartsWith(line, "CPU"); }
+bool IsCpuDeclaration(std::string_view line) { return StartsWith(line, "CPU"); }
 
-bool IsBlankOrComment(const std::string& line) {
+bool IsBlankOrComment(std::string_view line) {
   std::size_t first = line.find_first_not_of(' ');
-  return first == std::string::npos || line[first] == ';';
+  return first == std::string_view::npos || line[first] == ';';
 }
-
-struct MisplacedLine {
-  std::uint16_t number;
-  std::string raw;
-};
 
 std::string DeclaredFileName(std::string text) {
   text.erase(0, 3);
@@ -33,45 +29,43 @@ std::string DeclaredFileName(std::string text) {
 }  // namespace
 
 std::string FindCpuDeclaration(SourceInput& source) {
-  std::optional<MisplacedLine> misplaced;
-  std::string line;
+  std::optional<SourceLocation> misplaced;
+  std::string_view line;
   do {
-    line = ReadSourceLine(source);
-    ++source.mainLineNumber;
-    if (!IsCpuDeclaration(line) && !IsBlankOrComment(line) && !misplaced) {
-      misplaced = MisplacedLine{source.mainLineNumber, source.rawLine};
-    }
-  } while (!IsCpuDeclaration(line) && !source.main->AtEnd());
+    line = source.ReadLine().Text();
+    if (!IsCpuDeclaration(line) && !IsBlankOrComment(line) && !misplaced) misplaced = source.Location();
+  } while (!IsCpuDeclaration(line) && !source.Exhausted());
   if (!IsCpuDeclaration(line)) throw FatalError(ErrorCode::kNoCpuDeclaration);
   if (misplaced) {
-    // Report the misplaced line as pass 1 reports a line: the counter holds
-    // the number of the line before it.
-    source.mainLineNumber = static_cast<std::uint16_t>(misplaced->number - 1);
-    source.rawLine = misplaced->raw;
-    throw FatalError(ErrorCode::kSyntax);
+    FatalError error(ErrorCode::kSyntax);
+    error.AttachLocation(*misplaced);
+    throw error;
   }
-  source.cpuDeclarationLine = source.mainLinesRead;
-  return DeclaredFileName(line);
+  source.NoteCpuDeclaration();
+  return DeclaredFileName(std::string(line));
 }
 
-void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, std::uint16_t& definitionLineNumber) {
-  definitionLineNumber = 0;
+void LoadDefinitionFile(LineReader& file, SymbolTables& symbols) {
+  std::size_t lineNumber = 0;
   symbols.definitionEquCount = 0;
-  std::string line;
-  do {
-    line = file.ReadLine();
-    ++definitionLineNumber;
-  } while (line != "*" && !file.AtEnd());
-  while (!file.AtEnd()) {
-    // Definition lines are upper-cased whole, quotes or not.
-    line = UpperAscii(file.ReadLine());
-    for (char& c : line) {
-      if (c == '\t') c = ' ';
+  try {
+    std::string_view header;
+    do {
+      header = file.ReadLine();
+      ++lineNumber;
+    } while (header != "*" && !file.AtEnd());
+    while (!file.AtEnd()) {
+      // Definition lines are upper-cased whole, quotes or not.
+      std::string line = UpperAscii(file.ReadLine());
+      std::replace(line.begin(), line.end(), '\t', ' ');
+      ++lineNumber;
+      if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
+        ++symbols.definitionEquCount;
+      }
     }
-    ++definitionLineNumber;
-    if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
-      ++symbols.definitionEquCount;
-    }
+  } catch (FatalError& error) {
+    error.AttachDefinitionLine(lineNumber);
+    throw;
   }
   if (symbols.definitionEquCount == 0) throw FatalError(ErrorCode::kNoDefinitions);
 }

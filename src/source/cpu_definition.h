@@ -17,7 +17,7 @@ namespace tevron {
 std::string FindCpuDeclaration(SourceInput& source);
 
 // Skips the header up to the line "*" and declares every EQU line after it.
-// A file that declares nothing is error 7.
-void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, std::uint16_t& definitionLineNumber);
+// A file that declares nothing is error 7. An error names the file's line.
+void LoadDefinitionFile(LineReader& file, SymbolTables& symbols);
 
 }  // namespace tevron

@@ -1,6 +1,9 @@
 #include "source/line_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "common/text.h"
 
@@ -10,50 +13,86 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr char kEndOfFile = 26;
 
+bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+
+// Marks with its top bit every byte of `word` that is zero; a byte just
+// above a zero byte may be marked too, so only the lowest mark is sure.
+constexpr std::uint64_t LowestZeroByteMark(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  return (word - kOnes) & ~word & (kOnes << 7);
+}
+
+// The first CR, LF or character 26 in [begin, end), or end. Eight bytes are
+// tested at a time, as lines are mostly ordinary characters.
+const char* FindLineEnd(const char* begin, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const char* at = begin;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    std::uint64_t marks = LowestZeroByteMark(word ^ (kOnes * '\r')) | LowestZeroByteMark(word ^ (kOnes * '\n')) |
+                          LowestZeroByteMark(word ^ (kOnes * kEndOfFile));
+    if (marks != 0) {
+      if constexpr (std::endian::native == std::endian::little) return at + std::countr_zero(marks) / 8;
+      break;  // elsewhere the lowest byte is not the first: look at each byte
+    }
+  }
+  return std::find_if(at, end, IsLineEnd);
+}
+
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<InputStream> stream, ErrorCode readError)
-    : stream_(std::move(stream)), readError_(readError), buffer_(kBlockSize) {}
+    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize]) {
+  carried_.reserve(kMaxLineLength);
+}
 
-int LineReader::Peek() {
-  if (position_ == filled_) {
-    if (streamEnded_) return -1;
-    long count = stream_->Read(buffer_.data(), buffer_.size());
-    if (count < 0) throw FatalError(readError_);
-    position_ = 0;
-    filled_ = static_cast<std::size_t>(count);
-    if (count == 0) {
-      streamEnded_ = true;
-      return -1;
-    }
-  }
-  return static_cast<unsigned char>(buffer_[position_]);
+bool LineReader::Refill() {
+  if (streamEnded_) return false;
+  long count = stream_->Read(buffer_.get(), kBlockSize);
+  if (count < 0) throw FatalError(readError_);
+  position_ = 0;
+  filled_ = static_cast<std::size_t>(count);
+  if (count == 0) streamEnded_ = true;
+  return count > 0;
 }
 
 bool LineReader::AtEnd() {
-  int next = Peek();
-  return next < 0 || next == kEndOfFile;
+  if (position_ == filled_ && !Refill()) return true;
+  return buffer_[position_] == kEndOfFile;
 }
 
-std::string LineReader::ReadLine() {
-  std::string line;
-  while (Peek() >= 0) {
-    // Take the run of ordinary characters up to the next line end or
-    // character 26 in the buffer at once.
-    const char* begin = buffer_.data() + position_;
-    const char* end = buffer_.data() + filled_;
-    const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n' || c == kEndOfFile; });
+std::string_view LineReader::ReadLine() {
+  carried_.clear();
+  bool carrying = false;
+  for (;;) {
+    if (position_ == filled_ && !Refill()) return carried_;
+    const char* begin = buffer_.get() + position_;
+    const char* end = buffer_.get() + filled_;
+    const char* stop = FindLineEnd(begin, end);
     auto run = static_cast<std::size_t>(stop - begin);
-    line.append(begin, std::min(run, kMaxLineLength - line.size()));
     position_ += run;
-    if (stop == end) continue;
+    if (stop == end || carrying) {
+      carried_.append(begin, std::min(run, kMaxLineLength - carried_.size()));
+      carrying = true;
+      if (stop == end) continue;
+    }
+    std::string_view line = carrying ? std::string_view(carried_) : std::string_view(begin, std::min(run, kMaxLineLength));
     char terminator = *stop;
-    if (terminator == kEndOfFile) break;
-    Take();
-    if (terminator == '\r' && Peek() == '\n') Take();
-    break;
+    if (terminator == kEndOfFile) return line;
+    ++position_;
+    if (terminator == '\r') {
+      if (position_ == filled_) {
+        // The LF that may follow lies in the next block: keep the line
+        // before the block is replaced.
+        if (!carrying) carried_.assign(line);
+        line = carried_;
+        if (!Refill()) return line;
+      }
+      if (buffer_[position_] == '\n') ++position_;
+    }
+    return line;
   }
-  return line;
 }
 
 }  // namespace tevron

@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "common/error.h"
 #include "common/host.h"
@@ -23,20 +23,22 @@ class LineReader {
   bool AtEnd();
 
   // The next line as it stands in the file, without its line end; an empty
-  // line when the file has no further line.
-  std::string ReadLine();
+  // line when the file has no further line. The text stays valid until the
+  // next call of ReadLine or AtEnd.
+  std::string_view ReadLine();
 
  private:
-  // The next byte without taking it, or -1 at the end of the file.
-  int Peek();
-  void Take() { ++position_; }
+  // Reads the next block; false at the end of the file.
+  bool Refill();
 
   std::unique_ptr<InputStream> stream_;
   ErrorCode readError_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool streamEnded_ = false;
+  // A line that runs across the end of a block is gathered here.
+  std::string carried_;
 };
 
 }  // namespace tevron

@@ -2,52 +2,75 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "source/file_finder.h"
 
 namespace tevron {
 
-std::string NormaliseLine(std::string_view raw) {
-  std::string line(raw);
-  bool inQuotes = false;
-  for (char& c : line) {
-    if (c == '\'') {
-      inQuotes = !inQuotes;
-    } else if (c == '\t') {
-      c = ' ';
-    } else if (!inQuotes) {
-      c = UpperAscii(c);
-    }
-  }
-  return line;
-}
-
-void StripComment(std::string& line) {
-  bool inQuotes = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\'') inQuotes = !inQuotes;
-    if (line[i] == ';' && !inQuotes) {
-      line.erase(i);
-      return;
-    }
+template <typename Read>
+auto SourceInput::ReadingInclude(std::size_t lineNumber, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (FatalError& error) {
+    error.AttachLocation({includeFileName_, lineNumber, std::string(line_.Raw())});
+    throw;
   }
 }
 
-std::string ReadSourceLine(SourceInput& source) {
-  if (source.includeActive) {
-    source.rawLine = source.include->ReadLine();
+void SourceInput::OpenMain(Host& host) {
+  std::unique_ptr<InputStream> stream = host.OpenForReading(inputFileName_);
+  if (!stream) throw FatalError(ErrorCode::kInputNotFound);
+  include_.reset();
+  main_.emplace(std::move(stream), ErrorCode::kInputNotFound);
+  mainLineNumber_ = 0;
+  fromInclude_ = false;
+  NoteInputPath(inputFileName_);
+}
+
+const ScannedLine& SourceInput::ReadLine() {
+  fromInclude_ = include_.has_value();
+  if (fromInclude_) {
+    ++includeLineNumber_;
+    line_.Scan(ReadingInclude(includeLineNumber_, [&] { return include_->ReadLine(); }));
   } else {
-    source.rawLine = source.main->ReadLine();
-    ++source.mainLinesRead;
+    ++mainLineNumber_;
+    line_.Scan(main_->ReadLine());
   }
-  return NormaliseLine(source.rawLine);
+  return line_;
 }
 
-void NoteInputPath(SourceInput& source, const std::string& path) {
-  if (std::find(source.inputPaths.begin(), source.inputPaths.end(), path) == source.inputPaths.end()) {
-    source.inputPaths.push_back(path);
+bool SourceInput::OpenInclude(Host& host, const std::string& name) {
+  includeFileName_ = name;
+  std::optional<std::string> path = FindNamedFile(host, name);
+  std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
+  if (!stream) throw FatalError(ErrorCode::kIncludeNotFound);
+  NoteInputPath(*path);
+  include_.emplace(std::move(stream), ErrorCode::kIncludeNotFound);
+  includeLineNumber_ = 0;
+  if (include_->AtEnd()) {
+    include_.reset();
+    return false;
   }
+  return true;
 }
 
-bool PassSourceExhausted(SourceInput& source) { return !source.includeActive && source.main->AtEnd(); }
+bool SourceInput::CloseExhaustedInclude() {
+  if (!include_ || !ReadingInclude(includeLineNumber_ + 1, [&] { return include_->AtEnd(); })) return false;
+  include_.reset();
+  return true;
+}
+
+bool SourceInput::Exhausted() { return !include_ && main_->AtEnd(); }
+
+SourceLocation SourceInput::Location() const {
+  return {fromInclude_ ? includeFileName_ : inputFileName_, LineNumber(), std::string(line_.Raw())};
+}
+
+SourceLocation SourceInput::LocationAfterLastLine() const {
+  return {inputFileName_, mainLineNumber_ + 1, std::string(line_.Raw())};
+}
+
+void SourceInput::NoteInputPath(const std::string& path) {
+  if (std::find(inputPaths_.begin(), inputPaths_.end(), path) == inputPaths_.end()) inputPaths_.push_back(path);
+}
 
 }  // namespace tevron

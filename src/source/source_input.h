@@ -1,52 +1,84 @@
 // Where source lines come from: the main source, and at most one included
-// file while it is open, with the line counters that messages and the
-// listing show.
+// file while it is open. It keeps the line being handled, and the numbers
+// that messages and the listing show for it, which count from 1 in each
+// file and never wrap.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "common/error.h"
+#include "common/host.h"
 #include "source/line_reader.h"
+#include "source/line_scanner.h"
 
 namespace tevron {
 
-struct SourceInput {
-  std::string inputFileName;  // as given on the command line
-  std::optional<LineReader> main;
-  std::optional<LineReader> include;
-  bool includeActive = false;
-  std::string includeFileName;  // as cleaned from the INCLUDE statement
-  std::uint16_t mainLineNumber = 0;
-  std::uint16_t includeLineNumber = 0;
-  // Main-source lines read since the file was opened; unlike the 16-bit
-  // counter it never wraps, so pass 2 can tell the CPU declaration's line.
-  std::size_t mainLinesRead = 0;
-  std::size_t cpuDeclarationLine = 0;
-  std::string definitionFileName;
-  std::uint16_t definitionLineNumber = 0;
-  std::string rawLine;  // the last line exactly as read
-  // Every file the run reads: no output may replace one of them.
-  std::vector<std::string> inputPaths;
+class SourceInput {
+ public:
+  explicit SourceInput(std::string inputFileName) : inputFileName_(std::move(inputFileName)) {}
+
+  const std::string& InputFileName() const { return inputFileName_; }
+
+  // Opens the main source from its first line (again, for pass 2); an
+  // included file still open is dropped. No file is error 3.
+  void OpenMain(Host& host);
+  // Ends reading the main source.
+  void CloseMain() { main_.reset(); }
+
+  // The next line, from the included file while one is open.
+  const ScannedLine& ReadLine();
+  const ScannedLine& Line() const { return line_; }
+
+  // Opens the included file of an INCLUDE statement. False when the file
+  // is empty: it is closed at once and lines go on in the main source.
+  bool OpenInclude(Host& host, const std::string& name);
+  bool IncludeActive() const { return include_.has_value(); }
+  const std::string& IncludeFileName() const { return includeFileName_; }
+  // Closes the included file once it has no further line; true when it did.
+  bool CloseExhaustedInclude();
+  // True when the pass has no further line: the main source is at its end
+  // and no included file is open.
+  bool Exhausted();
+
+  // The main-source line last read, counted from 1 since the file was opened.
+  std::size_t MainLineNumber() const { return mainLineNumber_; }
+  void NoteCpuDeclaration() { cpuDeclarationLine_ = mainLineNumber_; }
+  std::size_t CpuDeclarationLine() const { return cpuDeclarationLine_; }
+  bool FromInclude() const { return fromInclude_; }
+  // The number of the line being handled in its own file.
+  std::size_t LineNumber() const { return fromInclude_ ? includeLineNumber_ : mainLineNumber_; }
+
+  // The line being handled, for a message.
+  SourceLocation Location() const;
+  // The main-source line after the last one read: where an error stands
+  // that the source ends with (a missing END) or that arises while the
+  // definition file is read.
+  SourceLocation LocationAfterLastLine() const;
+
+  // Every file the run reads, noted once: no output may replace one of them.
+  void NoteInputPath(const std::string& path);
+  const std::vector<std::string>& InputPaths() const { return inputPaths_; }
+
+ private:
+  LineReader& CurrentReader() { return include_ ? *include_ : *main_; }
+  // A read of the included file that fails is reported at the line that
+  // was to be read.
+  template <typename Read>
+  auto ReadingInclude(std::size_t lineNumber, Read read) -> decltype(read());
+
+  std::string inputFileName_;
+  std::optional<LineReader> main_;
+  std::optional<LineReader> include_;
+  std::string includeFileName_;  // as cleaned from the INCLUDE statement
+  std::size_t mainLineNumber_ = 0;
+  std::size_t includeLineNumber_ = 0;
+  std::size_t cpuDeclarationLine_ = 0;
+  bool fromInclude_ = false;  // where the line being handled came from
+  ScannedLine line_;
+  std::vector<std::string> inputPaths_;
 };
-
-// Upper-cases a to z outside single quotes and turns every TAB into a blank.
-std::string NormaliseLine(std::string_view raw);
-
-// Removes everything from the first ";" that stands outside quotes.
-void StripComment(std::string& line);
-
-// The next line, from the included file while one is open, normalised;
-// keeps the line as read in rawLine.
-std::string ReadSourceLine(SourceInput& source);
-
-// Notes a file the run reads, once.
-void NoteInputPath(SourceInput& source, const std::string& path);
-
-// True when the line source of the pass has no further line: an included
-// file still open is read to its end first.
-bool PassSourceExhausted(SourceInput& source);
 
 }  // namespace tevron

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "common/error.h"
 #include "common/hex.h"
-#include "common/text.h"
 #include "symbols/numbers.h"
 
 namespace tevron {
@@ -14,28 +12,29 @@ namespace {
 
 // The operand list: behind the first "DB " (or "DW ", "DD ") and its blanks.
 std::string_view OperandList(std::string_view statement, std::string_view directive) {
-  std::size_t at = statement.find(std::string(directive) + " ");
+  const char search[] = {directive[0], directive[1], ' '};
+  std::size_t at = statement.find(std::string_view(search, 3));
   if (at == std::string_view::npos) throw FatalError(ErrorCode::kSyntax);
-  std::size_t start = statement.find_first_not_of(' ', at + directive.size() + 1);
+  std::size_t start = statement.find_first_not_of(' ', at + 3);
   if (start == std::string_view::npos) throw FatalError(ErrorCode::kSyntax);
   return statement.substr(start);
 }
 
-// Items end at every comma; with `respectQuotes`, commas inside quotes
-// belong to the item. A comma at the end leaves one more, empty, item.
-std::vector<std::string_view> CutItems(std::string_view list, bool respectQuotes) {
-  std::vector<std::string_view> items;
+// Calls `item` for every item of the list, in order. Items end at every
+// comma; with `respectQuotes`, commas inside quotes belong to the item. A
+// comma at the end leaves one more, empty, item.
+template <typename ItemAction>
+void ForEachItem(std::string_view list, bool respectQuotes, ItemAction item) {
   bool inQuotes = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (respectQuotes && list[i] == '\'') inQuotes = !inQuotes;
     if (list[i] == ',' && !inQuotes) {
-      items.push_back(list.substr(start, i - start));
+      item(list.substr(start, i - start));
       start = i + 1;
     }
   }
-  items.push_back(list.substr(start));
-  return items;
+  item(list.substr(start));
 }
 
 // A number, or else an EQU name; the range test applies to either.
@@ -50,14 +49,18 @@ std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::
   return *value;
 }
 
-void CheckSize(const std::string& hexText) {
-  if (hexText.size() > 2 * kMaxStatementBytes) throw FatalError(ErrorCode::kOutOfRange);
+void CheckSize(const Code& code) {
+  if (code.Size() > kMaxStatementBytes) throw FatalError(ErrorCode::kOutOfRange);
 }
 
-void AppendStringItem(std::string_view item, std::string& hexText) {
+void AppendStringItem(std::string_view item, Code& code) {
   std::string_view characters = item.substr(1, item.size() >= 2 ? item.size() - 2 : 0);
-  if (item.size() < 3 || Contains(characters, "'")) throw FatalError(ErrorCode::kSyntax);
-  for (char c : characters) hexText += Hex2(static_cast<unsigned char>(c));
+  if (item.size() < 3 || characters.find('\'') != std::string_view::npos) throw FatalError(ErrorCode::kSyntax);
+  for (char c : characters) code.Append(static_cast<std::uint8_t>(c));
+}
+
+void AppendBigEndian(std::uint32_t value, int bytes, Code& code) {
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) code.Append(static_cast<std::uint8_t>(value >> shift));
 }
 
 bool IsDdCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == 'H'; }
@@ -70,7 +73,22 @@ bool ExceedsFourBytes(std::string_view digits) {
   return digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
 }
 
-std::string DdItem(std::string_view item) {
+// The digits of a hexadecimal item, with zeros in front up to eight, are the
+// four bytes. Any character up to its last H may stand among them, so a
+// digit pair can hold an H (DD 1H2H): such an item has its four bytes in
+// pass 1, and pass 2 refuses to store them.
+void AppendHexadecimalDdItem(std::string_view digits, Code& code) {
+  char padded[8];
+  std::size_t zeros = 8 - digits.size();
+  for (std::size_t k = 0; k < 8; ++k) padded[k] = k < zeros ? '0' : digits[k - zeros];
+  for (std::size_t k = 0; k < 8; k += 2) {
+    std::optional<std::uint8_t> byte = HexPairValue(std::string_view(padded + k, 2));
+    if (!byte) code.MarkBadDigits();
+    code.Append(byte.value_or(0));
+  }
+}
+
+void AppendDdItem(std::string_view item, Code& code) {
   bool hexadecimal = false;
   for (char c : item) {
     if (!IsDdCharacter(c)) throw FatalError(ErrorCode::kSyntax);
@@ -79,47 +97,44 @@ std::string DdItem(std::string_view item) {
   if (hexadecimal) {
     if (item.back() != 'H') throw FatalError(ErrorCode::kSyntax);
     if (item.size() > 9) throw FatalError(ErrorCode::kOutOfRange);
-    std::string digits(item.substr(0, item.size() - 1));
-    return std::string(8 - digits.size(), '0') + digits;
+    AppendHexadecimalDdItem(item.substr(0, item.size() - 1), code);
+    return;
   }
   if (ExceedsFourBytes(item)) throw FatalError(ErrorCode::kOutOfRange);
   std::optional<std::int32_t> value = ParseNumber(item);
   if (!value || *value < 0) throw FatalError(ErrorCode::kSyntax);
-  return Hex8(static_cast<std::uint32_t>(*value));
+  AppendBigEndian(static_cast<std::uint32_t>(*value), 4, code);
 }
 
 }  // namespace
 
-std::string EncodeDb(std::string_view statement, const SymbolTables& symbols) {
-  std::string hexText;
-  for (std::string_view item : CutItems(OperandList(statement, "DB"), true)) {
+void EncodeDb(std::string_view statement, const SymbolTables& symbols, Code& code) {
+  code.Clear();
+  ForEachItem(OperandList(statement, "DB"), true, [&](std::string_view item) {
     item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
     if (!item.empty() && item.front() == '\'' && item.back() == '\'') {
-      AppendStringItem(item, hexText);
+      AppendStringItem(item, code);
     } else {
-      hexText += Hex2(static_cast<std::uint32_t>(ItemValue(item, symbols, 255)));
+      code.Append(static_cast<std::uint8_t>(ItemValue(item, symbols, 255)));
     }
-    CheckSize(hexText);
-  }
-  return hexText;
+    CheckSize(code);
+  });
 }
 
-std::string EncodeDw(std::string_view statement, const SymbolTables& symbols) {
-  std::string hexText;
-  for (std::string_view item : CutItems(OperandList(statement, "DW"), false)) {
-    hexText += Hex4(static_cast<std::uint32_t>(ItemValue(item, symbols, 65535)));
-    CheckSize(hexText);
-  }
-  return hexText;
+void EncodeDw(std::string_view statement, const SymbolTables& symbols, Code& code) {
+  code.Clear();
+  ForEachItem(OperandList(statement, "DW"), false, [&](std::string_view item) {
+    AppendBigEndian(static_cast<std::uint32_t>(ItemValue(item, symbols, 65535)), 2, code);
+    CheckSize(code);
+  });
 }
 
-std::string EncodeDd(std::string_view statement) {
-  std::string hexText;
-  for (std::string_view item : CutItems(OperandList(statement, "DD"), false)) {
-    hexText += DdItem(item);
-    CheckSize(hexText);
-  }
-  return hexText;
+void EncodeDd(std::string_view statement, Code& code) {
+  code.Clear();
+  ForEachItem(OperandList(statement, "DD"), false, [&](std::string_view item) {
+    AppendDdItem(item, code);
+    CheckSize(code);
+  });
 }
 
 }  // namespace tevron

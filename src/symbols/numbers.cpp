@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/hex.h"
+#include "common/text.h"
 
 namespace tevron {
 
@@ -60,7 +61,7 @@ bool IsQuote(char c) { return c == '\''; }
 
 // A suffix letter takes its step only as the first such letter, standing
 // last, after at least one other character.
-bool EndsWithOnly(const std::string& text, char suffix) {
+bool EndsWithOnly(std::string_view text, char suffix) {
   return text.size() > 1 && text.find(suffix) == text.size() - 1;
 }
 
@@ -76,8 +77,7 @@ std::string HexCandidate(std::string_view text) {
   return candidate;
 }
 
-std::optional<std::int32_t> ParseNumber(std::string_view value) {
-  std::string t(value);
+std::optional<std::int32_t> ParseNumber(std::string_view t) {
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
     return static_cast<unsigned char>(t[1]);
   }
@@ -85,12 +85,19 @@ std::optional<std::int32_t> ParseNumber(std::string_view value) {
     auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(t[1]) * 256 + static_cast<unsigned char>(t[2]));
     return static_cast<std::int16_t>(pair);
   }
-  if (EndsWithOnly(t, 'H')) {
-    t = HexCandidate(t);
+  // Each step works on the text as the steps before left it: after the
+  // hexadecimal step it is the candidate with its "$", which the later
+  // steps still see (so 12345678BH falls back to 12345678 hexadecimal).
+  char candidate[kMaxLineLength + 1];
+  if (EndsWithOnly(t, 'H') && t.size() <= kMaxLineLength) {
+    // The H stands last, so the candidate is "$" and everything before it.
+    candidate[0] = '$';
+    t.copy(candidate + 1, t.size() - 1);
+    t = std::string_view(candidate, t.size());
     if (auto number = ConvertInteger(t)) return number;
   }
   if (EndsWithOnly(t, 'B')) {
-    t.pop_back();
+    t.remove_suffix(1);
     if (auto number = ParseBinaryDigits(t)) return number;
   }
   return ConvertInteger(t);

@@ -17,12 +17,35 @@ namespace tevron {
 inline constexpr std::size_t kSymbolNameLength = 10;
 inline constexpr std::size_t kSymbolCapacity = 5000;
 
+// Plain data: the table's array is written before it is read.
 struct SymbolEntry {
-  std::uint8_t nameLength = 0;
-  char name[kSymbolNameLength] = {};
-  std::uint16_t value = 0;
+  std::uint8_t nameLength;
+  char name[kSymbolNameLength];
+  std::uint16_t value;
 
   std::string_view Name() const { return {name, nameLength}; }
+};
+
+// A name as the tables key it, hashed once so that one key serves a lookup
+// in both tables.
+class NameKey {
+ public:
+  // A name used as an operand or a label: its first 10 characters count.
+  static NameKey Cut(std::string_view name) { return NameKey(name.substr(0, kSymbolNameLength), true); }
+  // A name that must match in full: one longer than 10 characters matches
+  // no entry.
+  static NameKey Exact(std::string_view name) { return NameKey(name, name.size() <= kSymbolNameLength); }
+
+  std::string_view Name() const { return name_; }
+  std::uint32_t Hash() const { return hash_; }
+  bool CanMatch() const { return canMatch_; }
+
+ private:
+  NameKey(std::string_view name, bool canMatch);
+
+  std::string_view name_;
+  std::uint32_t hash_;
+  bool canMatch_;
 };
 
 class SymbolTable {
@@ -32,20 +55,24 @@ class SymbolTable {
 
   std::size_t Count() const { return count_; }
 
-  // The value of the first entry whose name equals `name` exactly (a name
-  // longer than 10 characters never matches).
-  std::optional<std::uint16_t> Find(std::string_view name) const;
+  // The value of the first entry whose name is the key's.
+  std::optional<std::uint16_t> Find(const NameKey& key) const;
+  // The same for a name that must match in full.
+  std::optional<std::uint16_t> Find(std::string_view name) const { return Find(NameKey::Exact(name)); }
 
   // Stores the name, cut to 10 characters, with its value.
   void Append(std::string_view name, std::uint16_t value);
 
-  // Entry number `slot`, counted from 1; slots beyond the count read as zero.
-  const SymbolEntry& Entry(std::size_t slot) const;
+  // The entry appended as number `number`, counted from 1; numbers beyond
+  // the count read as an empty entry of value 0.
+  const SymbolEntry& EntryNumbered(std::size_t number) const;
 
  private:
-  static constexpr std::size_t kIndexSize = 8192;  // a power of two above the capacity
+  static constexpr std::size_t kIndexSize = 8192;
+  static_assert((kIndexSize & (kIndexSize - 1)) == 0, "the index is masked, so its size is a power of two");
+  static_assert(kIndexSize > kSymbolCapacity, "a full table still leaves free slots to end every probe");
 
-  std::size_t IndexSlot(std::string_view name) const;
+  std::size_t IndexSlot(const NameKey& key) const;
 
   ErrorCode fullError_;
   std::unique_ptr<SymbolEntry[]> entries_;
@@ -60,8 +87,6 @@ struct SymbolTables {
   // How many EQU entries came from the definition file; the source's own
   // follow them in source order.
   std::size_t definitionEquCount = 0;
-  // Pass 2 pairs each EQU line with its entry by counting from here.
-  std::size_t equListCursor = 0;
 };
 
 // A name used as an operand: the key is its first 10 characters.

@@ -47,9 +47,7 @@ TEST(ShippedDefinitions, LoadWithoutErrorAndDeclareNoNameTwice) {
     host.files["F"] = Contents(file);
     LineReader reader(host.OpenForReading("F"), ErrorCode::kDefinitionNotFound);
     SymbolTables symbols;
-    std::uint16_t line = 0;
-    EXPECT_EQ(ErrorOf([&] { LoadDefinitionFile(reader, symbols, line); }), std::nullopt)
-        << file.filename() << " line " << line;
+    EXPECT_EQ(ErrorOf([&] { LoadDefinitionFile(reader, symbols); }), std::nullopt) << file.filename();
     EXPECT_GT(symbols.definitionEquCount, 20u) << file.filename();
   }
 }

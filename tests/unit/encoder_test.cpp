@@ -8,10 +8,19 @@
 namespace tevron {
 namespace {
 
+// The bytes as digit pairs, a placeholder as "--".
+std::string DigitsOf(const Code& code) {
+  std::string digits;
+  for (std::size_t k = 0; k < code.Size(); ++k) digits += code.IsPlaceholder(k) ? "--" : Hex2(code.Bytes()[k]);
+  return digits;
+}
+
 class EncoderTest : public testing::Test {
  protected:
   std::string Encode(const std::string& statement, bool passTwo = true, std::int32_t location = 0) {
-    return EncodeStatement(statement, {symbols, passTwo, location});
+    Code code;
+    EncodeStatement(statement, {symbols, passTwo, location}, code);
+    return DigitsOf(code);
   }
   std::optional<int> Error(const std::string& statement, bool passTwo = true, std::int32_t location = 0) {
     return ErrorOf([&] { Encode(statement, passTwo, location); });
@@ -132,6 +141,32 @@ TEST_F(EncoderTest, UnknownCodeAddressesLeavePlaceholdersOfTheSameWidthInPassOne
   }
 }
 
+// Labels get their addresses from the sizes of pass 1: every form that
+// names a code address must have the same size whether its label is known
+// or not, wherever it stands.
+TEST(EncoderPasses, EveryFormWithACodeAddressHasTheSameSizeInBothPasses) {
+  const char* statements[] = {
+      "LJMP X",        "LCALL X",      "MOV DPTR,#X",  "AJMP X",        "ACALL X",       "SJMP X",
+      "JC X",          "JNC X",        "JZ X",         "JNZ X",         "JB 20H,X",      "JNB 20H,X",
+      "JBC 20H,X",     "DJNZ R0,X",    "DJNZ 30H,X",   "CJNE A,#1,X",   "CJNE A,30H,X",  "CJNE @R0,#1,X",
+      "CJNE R7,#1,X",
+  };
+  for (std::int32_t location : {0x0000, 0x07F0, 0x1234}) {
+    for (const char* statement : statements) {
+      SymbolTables before;
+      SymbolTables after;
+      after.labels.Append("X", static_cast<std::uint16_t>(location + 2));
+      Code passOne;
+      Code passTwo;
+      EncodeStatement(statement, {before, false, location}, passOne);
+      EncodeStatement(statement, {after, true, location}, passTwo);
+      EXPECT_EQ(passOne.Size(), passTwo.Size()) << statement << " at " << location;
+      EXPECT_TRUE(passOne.HasPlaceholders()) << statement;
+      EXPECT_FALSE(passTwo.HasPlaceholders()) << statement;
+    }
+  }
+}
+
 TEST_F(EncoderTest, RelativeDistancesCountFromTheNextInstruction) {
   struct Jump {
     const char* statement;
@@ -151,7 +186,11 @@ TEST_F(EncoderTest, RelativeDistancesCountFromTheNextInstruction) {
   for (const Jump& c : cases) {
     SymbolTables local;
     local.labels.Append("L", c.target);
-    auto encode = [&] { return EncodeStatement(c.statement, {local, true, 0x100}); };
+    auto encode = [&] {
+      Code code;
+      EncodeStatement(c.statement, {local, true, 0x100}, code);
+      return DigitsOf(code);
+    };
     if (c.code) {
       EXPECT_EQ(encode(), *c.code) << c.statement << " to " << c.target;
     } else {
@@ -247,6 +286,11 @@ TEST_F(EncoderTest, EveryDefinedOpcodeIsReachable) {
     if (opcode == 0xA5) continue;  // the one undefined opcode
     std::string code = Encode(statements[k]);
     EXPECT_EQ(code.substr(0, 2), Hex2(static_cast<std::uint32_t>(opcode))) << statements[k];
+    // The size of pass 1 too, with no label known.
+    Code passOne;
+    SymbolTables none;
+    EncodeStatement(statements[k], {none, false, 0}, passOne);
+    EXPECT_EQ(passOne.Size() * 2, code.size()) << statements[k];
     ++k;
   }
 }

@@ -15,7 +15,7 @@ std::vector<std::string> ReadAllLines(const std::string& contents) {
   host.files["F"] = contents;
   LineReader reader(host.OpenForReading("F"), ErrorCode::kInputNotFound);
   std::vector<std::string> lines;
-  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
   return lines;
 }
 
@@ -68,7 +68,7 @@ TEST(LineReader, LineEndsSplitAcrossReadsStayOneLineEnd) {
   LineReader reader(std::make_unique<TrickleInput>("ab\r\ncd\r\n\r\ne\rf\n" + std::string(300, 'g') + "\x1Ah"),
                     ErrorCode::kInputNotFound);
   Lines lines;
-  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
   EXPECT_EQ(lines, (Lines{"ab", "cd", "", "e", "f", std::string(255, 'g')}));
 }
 
@@ -91,23 +91,95 @@ TEST(LineReader, ReadingPastTheEndGivesEmptyLines) {
   EXPECT_EQ(reader.ReadLine(), "");
 }
 
-TEST(NormaliseLine, UpperCasesOutsideQuotesAndTurnsTabsIntoBlanks) {
-  EXPECT_EQ(NormaliseLine("mov a,#'x'"), "MOV A,#'x'");
-  EXPECT_EQ(NormaliseLine("db 'Ab';cd"), "DB 'Ab';CD");
-  EXPECT_EQ(NormaliseLine("db 'abc"), "DB 'abc");
-  EXPECT_EQ(NormaliseLine("\tdb\t'a\tb'"), " DB 'a b'");
-  EXPECT_EQ(NormaliseLine("\xE9z"), "\xE9Z") << "bytes above 127 stay";
+ScannedLine Scanned(std::string_view raw) {
+  ScannedLine line;
+  line.Scan(raw);
+  return line;
 }
 
-TEST(StripComment, CutsAtTheFirstSemicolonOutsideQuotes) {
-  auto strip = [](std::string line) {
-    StripComment(line);
-    return line;
+TEST(ScannedLine, UpperCasesOutsideQuotesAndTurnsTabsIntoBlanks) {
+  EXPECT_EQ(Scanned("mov a,#'x'").Text(), "MOV A,#'x'");
+  EXPECT_EQ(Scanned("db 'Ab';cd").Text(), "DB 'Ab';CD");
+  EXPECT_EQ(Scanned("db 'abc").Text(), "DB 'abc");
+  EXPECT_EQ(Scanned("\tdb\t'a\tb'").Text(), " DB 'a b'");
+  EXPECT_EQ(Scanned("\xE9z").Text(), "\xE9Z") << "bytes above 127 stay";
+  EXPECT_EQ(Scanned("; 'it's' end").Text(), "; 'it'S' end") << "a comment line too, when asked";
+  EXPECT_EQ(Scanned(" nop ; 'x' org y").Text(), " NOP ; 'x' ORG Y");
+  EXPECT_EQ(Scanned("\tnop").Raw(), "\tnop");
+}
+
+TEST(ScannedLine, CutsTheCommentAtTheFirstSemicolonOutsideQuotes) {
+  EXPECT_EQ(Scanned(" DB 'Ab';CD").Statement(), "DB 'Ab'");
+  EXPECT_EQ(Scanned(" DB ';'").Statement(), "DB ';'");
+  EXPECT_EQ(Scanned("   NOP  ; x ; y").Statement(), "NOP");
+  EXPECT_EQ(Scanned(" DB ''';'").Statement(), "DB ''';'") << "a doubled quote flips twice";
+  // The comment is looked for from the start of what follows the label
+  // field, whatever quotes the field holds.
+  EXPECT_EQ(Scanned("A'B C;D'").Statement(), "C");
+  EXPECT_EQ(Scanned("A'B c;d'").Text(), "A'B c;d'");
+}
+
+TEST(ScannedLine, CutsTheLabelFieldAtTheFirstColonOrBlank) {
+  struct Case {
+    const char* raw;
+    bool hasLabel;
+    const char* label;
+    const char* statement;
   };
-  EXPECT_EQ(strip("DB 'Ab';CD"), "DB 'Ab'");
-  EXPECT_EQ(strip("DB ';'"), "DB ';'");
-  EXPECT_EQ(strip("  NOP  ; x ; y"), "  NOP  ");
-  EXPECT_EQ(strip("DB ''';'"), "DB ''';'") << "a doubled quote flips twice";
+  const Case cases[] = {
+      {"LOOP: DJNZ R7,LOOP", true, "LOOP", "DJNZ R7,LOOP"},
+      {"loop:nop", true, "LOOP", "NOP"},
+      {"LOOP1", true, "LOOP1", ""},
+      {"LOOP\tNOP", true, "LOOP", "NOP"},
+      {"  NOP", false, "", "NOP"},
+      {":NOP", true, "", "NOP"},
+      {"LAB;X Y", true, "LAB;X", "Y"},
+      {"NOP", true, "NOP", ""},
+  };
+  for (const Case& c : cases) {
+    ScannedLine line = Scanned(c.raw);
+    EXPECT_EQ(line.Kind(), LineKind::kStatement) << c.raw;
+    EXPECT_EQ(line.HasLabelField(), c.hasLabel) << c.raw;
+    EXPECT_EQ(line.LabelField(), c.label) << c.raw;
+    EXPECT_EQ(line.Statement(), c.statement) << c.raw;
+  }
+}
+
+// The tests look anywhere in the normalised line, comment and quoted text
+// included, in this order: comment in column 1, END, ORG, EQU.
+TEST(ScannedLine, ClassifiesInTheOrderOfTheLineTests) {
+  struct Case {
+    const char* raw;
+    LineKind kind;
+  };
+  const Case cases[] = {
+      {"", LineKind::kEmpty},
+      {"; ORG 5", LineKind::kComment},
+      {"  END", LineKind::kEnd},
+      {"\tend", LineKind::kEnd},
+      {"  ENDPROG", LineKind::kEnd},
+      {"  LJMP ENDPROG", LineKind::kStatement},
+      {"END", LineKind::kStatement},
+      {"END ; the end", LineKind::kEnd},
+      {"FINISH: END", LineKind::kStatement},
+      {"  ORG 100H", LineKind::kOrg},
+      {"ORG 100H", LineKind::kStatement},
+      {"START: ORG 100H", LineKind::kOrg},
+      {"  NOP ; org 5 later", LineKind::kOrg},
+      {"  NOP ;\torg\t5", LineKind::kOrg},
+      {"  NOP ; 'org' 5", LineKind::kStatement},
+      {"  NOP ; ' ORG ' 5", LineKind::kOrg},
+      {"  NOP ; ' org ' 5", LineKind::kStatement},
+      {"X EQU 5", LineKind::kEqu},
+      {"X EQU 5 ; ORG ", LineKind::kOrg},
+      {"  DB ' EQU '", LineKind::kEqu},
+      {"  DB ' equ '", LineKind::kStatement},
+      {"  NOP ;ORG 5", LineKind::kStatement},
+      {"  NOP ; ORG", LineKind::kStatement},
+      {"  END;", LineKind::kEnd},
+      {" END ", LineKind::kEnd},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Scanned(c.raw).Kind(), c.kind) << c.raw;
 }
 
 TEST(FindNamedFile, TriesTheNameAsWrittenThenIgnoringCaseThenTheFallbackFolders) {

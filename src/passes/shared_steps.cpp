@@ -1,0 +1,39 @@
+#include "passes/shared_steps.h"
+
+#include <string>
+
+#include "common/error.h"
+#include "encoder/encoder.h"
+#include "symbols/org.h"
+
+namespace tevron {
+
+void MoveToOrg(std::string_view line, PassContext& context) {
+  std::uint16_t address = ParseOrgOperand(line, context.symbols.equs);
+  if (address < context.pass.locationCounter) throw FatalError(ErrorCode::kBadOrg);
+  context.pass.locationCounter = address;
+}
+
+bool OpenIncludeFile(std::string_view rest, PassContext& context) {
+  if (context.source.IncludeActive()) throw FatalError(ErrorCode::kNestedInclude);
+  // A plain cut at the first ";" (quotes are not looked at here), then
+  // every blank and quote goes.
+  std::string name;
+  for (char c : rest.substr(0, rest.find(';'))) {
+    if (c != ' ' && c != '\'') name.push_back(c);
+  }
+  return context.source.OpenInclude(context.host, name);
+}
+
+void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code) {
+  EncodeStatement(statement, {context.symbols, context.pass.passTwo, context.pass.locationCounter}, code);
+}
+
+void AdvanceLocation(std::size_t size, PassState& pass) {
+  pass.locationCounter += static_cast<std::int32_t>(size);
+  if (pass.locationCounter > kCodeMemorySize) throw FatalError(ErrorCode::kCodeTooLarge);
+}
+
+void PassesDisagree() { throw FatalError(ErrorCode::kPassesDisagree); }
+
+}  // namespace tevron

@@ -1,0 +1,32 @@
+// The pieces of work that both passes share, so that both treat every line
+// alike.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/code.h"
+#include "passes/pass_context.h"
+
+namespace tevron {
+
+inline constexpr std::int32_t kCodeMemorySize = 65536;
+
+// Sets the location counter from an ORG line; it may not move backwards.
+void MoveToOrg(std::string_view line, PassContext& context);
+
+// The INCLUDE statement on what is left of the line after its label field.
+// True when the file has lines and is now the one being read.
+bool OpenIncludeFile(std::string_view rest, PassContext& context);
+
+// Encodes a statement at the location counter.
+void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code);
+
+// Moves the location counter past a statement of `size` bytes.
+void AdvanceLocation(std::size_t size, PassState& pass);
+
+// The run stops when the passes disagree, rather than write code whose
+// labels point elsewhere.
+[[noreturn]] void PassesDisagree();
+
+}  // namespace tevron
