@@ -52,17 +52,37 @@ constexpr Match Apply(OperandTest test, OperandKind kind) {
 
 using Kinds = std::array<OperandKind, 3>;
 
+constexpr std::size_t kTestCount = static_cast<std::size_t>(OperandTest::kPlainAddress) + 1;
+constexpr std::size_t kKindCount = static_cast<std::size_t>(OperandKind::kComplement) + 1;
+
+// For each test, the kinds it lets through (as matching or malformed), one
+// bit per kind: a form is then tested with three shifts.
+constexpr std::array<std::uint16_t, kTestCount> MakePassingKinds() {
+  std::array<std::uint16_t, kTestCount> masks{};
+  for (std::size_t test = 0; test < kTestCount; ++test) {
+    for (std::size_t kind = 0; kind < kKindCount; ++kind) {
+      if (Apply(static_cast<OperandTest>(test), static_cast<OperandKind>(kind)) != Match::kNo) {
+        masks[test] = static_cast<std::uint16_t>(masks[test] | 1u << kind);
+      }
+    }
+  }
+  return masks;
+}
+constexpr std::array<std::uint16_t, kTestCount> kPassingKinds = MakePassingKinds();
+
+bool Passes(OperandTest test, OperandKind kind) {
+  return (kPassingKinds[static_cast<std::size_t>(test)] >> static_cast<unsigned>(kind) & 1u) != 0;
+}
+
 const Form& SelectForm(const Mnemonic& mnemonic, const Kinds& kinds) {
   for (const Form& form : mnemonic.forms) {
-    bool matches = true;
-    bool malformed = false;
-    for (std::size_t k = 0; k < 3; ++k) {
-      Match match = Apply(form.tests[k], kinds[k]);
-      matches = matches && match != Match::kNo;
-      malformed = malformed || match == Match::kMalformed;
+    if (!Passes(form.tests[0], kinds[0]) || !Passes(form.tests[1], kinds[1]) || !Passes(form.tests[2], kinds[2])) {
+      continue;
     }
-    if (!matches) continue;
-    if (malformed || form.opcode == kErrorForm) throw FatalError(ErrorCode::kSyntax);
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (Apply(form.tests[k], kinds[k]) == Match::kMalformed) throw FatalError(ErrorCode::kSyntax);
+    }
+    if (form.opcode == kErrorForm) throw FatalError(ErrorCode::kSyntax);
     return form;
   }
   throw FatalError(ErrorCode::kSyntax);  // every table ends in a catch-all form

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr char kEndOfFile = 26;
+// Bytes behind the data that the line-end search may read; kept at zero.
+constexpr std::size_t kPadding = 8;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
 
@@ -23,27 +25,25 @@ constexpr std::uint64_t LowestZeroByteMark(std::uint64_t word) {
 }
 
 // The first CR, LF or character 26 in [begin, end), or end. Eight bytes are
-// tested at a time, as lines are mostly ordinary characters.
+// tested at a time, as lines are mostly ordinary characters; the block
+// buffer has room behind its end for the last eight.
 const char* FindLineEnd(const char* begin, const char* end) {
+  if constexpr (std::endian::native != std::endian::little) return std::find_if(begin, end, IsLineEnd);
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  const char* at = begin;
-  for (; end - at >= 8; at += 8) {
+  for (const char* at = begin; at < end; at += 8) {
     std::uint64_t word;
     std::memcpy(&word, at, 8);
     std::uint64_t marks = LowestZeroByteMark(word ^ (kOnes * '\r')) | LowestZeroByteMark(word ^ (kOnes * '\n')) |
                           LowestZeroByteMark(word ^ (kOnes * kEndOfFile));
-    if (marks != 0) {
-      if constexpr (std::endian::native == std::endian::little) return at + std::countr_zero(marks) / 8;
-      break;  // elsewhere the lowest byte is not the first: look at each byte
-    }
+    if (marks != 0) return std::min(at + std::countr_zero(marks) / 8, end);
   }
-  return std::find_if(at, end, IsLineEnd);
+  return end;
 }
 
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<InputStream> stream, ErrorCode readError)
-    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize]) {
+    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize + kPadding]) {
   carried_.reserve(kMaxLineLength);
 }
 
@@ -53,6 +53,7 @@ bool LineReader::Refill() {
   if (count < 0) throw FatalError(readError_);
   position_ = 0;
   filled_ = static_cast<std::size_t>(count);
+  std::memset(buffer_.get() + filled_, 0, kPadding);
   if (count == 0) streamEnded_ = true;
   return count > 0;
 }

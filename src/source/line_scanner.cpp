@@ -53,7 +53,7 @@ bool HasLettersAt(const char* raw, std::size_t at, const char* word) {
 
 // Called for a normalised "D" or blank at `i`: notes " END", " ORG " or
 // " EQU " ending there.
-void ScannedLine::NoteWordEndingAt(std::size_t i) {
+inline void ScannedLine::NoteWordEndingAt(std::size_t i) {
   const char* text = text_.data();
   if (text[i] == 'D') {
     if (i >= 3 && HasAt(text + i - 3, " END")) hasEndWord_ = true;
@@ -86,7 +86,7 @@ void ScannedLine::Scan(std::string_view raw) {
 
   std::size_t first = 0;
   while (first < normalisedEnd_ && text_[first] == ' ') ++first;
-  beginsWithEnd_ = first + 3 <= normalisedEnd_ && std::memcmp(text_.data() + first, "END", 3) == 0;
+  beginsWithEnd_ = first + 3 <= normalisedEnd_ && text_[first] == 'E' && text_[first + 1] == 'N' && text_[first + 2] == 'D';
 
   statementStart_ = restStart_;
   statementEnd_ = std::max(commentAt, restStart_);
