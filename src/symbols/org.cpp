@@ -1,9 +1,10 @@
 #include "symbols/org.h"
 
+#include <optional>
 #include <string>
 
 #include "common/text.h"
-#include "symbols/numbers.h"
+#include "symbols/loose_value.h"
 
 namespace tevron {
 namespace {
@@ -21,6 +22,8 @@ std::string OrgOperand(std::string_view line) {
   return operand;
 }
 
+// Only the hexadecimal and decimal steps can give more than 65535; a
+// negative value passes and keeps its low 16 bits.
 std::uint16_t CheckedAddress(std::int32_t value) {
   if (value > 65535) throw FatalError(ErrorCode::kOutOfRange);
   return static_cast<std::uint16_t>(value);
@@ -29,18 +32,9 @@ std::uint16_t CheckedAddress(std::int32_t value) {
 }  // namespace
 
 std::uint16_t ParseOrgOperand(std::string_view line, const SymbolTable& equs) {
-  std::string operand = OrgOperand(line);
-  if (Contains(operand, "H")) {
-    operand = HexCandidate(operand);
-    if (auto value = ConvertInteger(operand)) return CheckedAddress(*value);
-  }
-  if (Contains(operand, "B")) {
-    operand = RemoveFirst(operand, 'B');
-    if (auto value = ParseBinaryDigits(operand)) return static_cast<std::uint16_t>(*value);
-  }
-  if (auto value = ConvertInteger(operand)) return CheckedAddress(*value);
-  if (auto value = equs.Find(operand)) return *value;
-  throw FatalError(ErrorCode::kBadOrg);
+  std::optional<std::int32_t> value = ResolveLooseValue(OrgOperand(line), equs, CharacterConstant::kRefused);
+  if (!value) throw FatalError(ErrorCode::kBadOrg);
+  return CheckedAddress(*value);
 }
 
 }  // namespace tevron
