@@ -21,13 +21,10 @@ struct MisplacedLine {
   std::string raw;
 };
 
-std::string DeclaredFileName(std::string text) {
-  text.erase(0, 3);
-  std::size_t comment = text.find(';');
-  if (comment != std::string::npos) text.erase(comment);
-  text = RemoveAll(RemoveAll(text, ' '), '\'');
-  if (text.empty()) throw FatalError(ErrorCode::kBadCpuDeclaration);
-  return text;
+std::string DeclaredFileName(const std::string& line) {
+  std::string name = FileNameBeforeComment(std::string_view(line).substr(3));
+  if (name.empty()) throw FatalError(ErrorCode::kBadCpuDeclaration);
+  return name;
 }
 
 }  // namespace

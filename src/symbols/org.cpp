@@ -15,11 +15,8 @@ constexpr std::size_t kMaxOrgOperandLength = 17;
 // its comment.
 std::string OrgOperand(std::string_view line) {
   std::size_t orgAt = line.find("ORG");
-  std::string operand =
-      orgAt == std::string_view::npos ? std::string() : CutTo(RemoveAll(line.substr(orgAt + 3), ' '), kMaxOrgOperandLength);
-  std::size_t comment = operand.find(';');
-  if (comment != std::string::npos) operand.erase(comment);
-  return operand;
+  if (orgAt == std::string_view::npos) return {};
+  return CutAtSemicolon(CutTo(RemoveAll(line.substr(orgAt + 3), ' '), kMaxOrgOperandLength));
 }
 
 // Only the hexadecimal and decimal steps can give more than 65535; a
