@@ -15,7 +15,7 @@ namespace {
 constexpr int kUnits = 4900;  // one label each
 constexpr int kSourceEqus = 4900;
 constexpr int kTopEqus = 1500;  // declared above the code; the rest is spread through it
-constexpr std::size_t kCodeTarget = 60 * 1024;
+constexpr std::size_t kCodeTarget = std::size_t{60} * 1024;
 constexpr int kIncludeFirst = 2000;  // units [first, end) go to the included file
 constexpr int kIncludeEnd = 2400;
 constexpr std::uint32_t kCodeStart = 0x30;

@@ -1,28 +1,51 @@
-// Runs every case folder under tests/e2e/cases through the real program in a
+// Runs every case folder under tests/e2e/cases, and every row of the tables
+// under tests/e2e/tables over its fixture, through the real program in a
 // fresh working directory and compares what the run leaves behind.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
-
-#include "driver/banner.h"
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Written out rather than taken from the program, so that a change to the
+// banner shows here.
+constexpr char kBanner[] =
+    "\n"
+    "TEVRON - asembler skrosny dla mikrokontrolerow rodziny 8051\n"
+    "Wersja 1.0 dla systemu Linux\n"
+    "Zbiory wyjsciowe: Intel-HEX, binarny i listing\n"
+    "\n";
+
+// A run that takes longer hangs: it is killed and the case fails.
+constexpr std::chrono::seconds kTimeLimit{20};
+
+const fs::path kCasesDir = TEVRON_E2E_CASES;
+const fs::path kTablesDir = kCasesDir.parent_path() / "tables";
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void WriteWhole(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -32,14 +55,19 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+    fields.push_back(line.substr(start, tab - start));
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
 std::string MaskElapsed(const std::string& text) {
   static const std::regex kElapsed(R"(bajt\(ow\), -?[0-9]+\.[0-9] sekund\(y\)\.)");
   return std::regex_replace(text, kElapsed, "bajt(ow), # sekund(y).");
-}
-
-std::string BannerText() {
-  auto lines = tevron::BannerLines();
-  return "\n" + lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n\n";
 }
 
 std::set<std::string> FilesUnder(const fs::path& root) {
@@ -51,11 +79,56 @@ std::set<std::string> FilesUnder(const fs::path& root) {
   return files;
 }
 
+// One run: a case folder, or a table row over its table's fixture folder.
+struct Case {
+  std::string name;
+  fs::path folder;
+  // The row's columns by name; each "{column}" in the fixture's arguments,
+  // inputs and expectations stands for the row's value.
+  std::map<std::string, std::string> row;
+  std::string problem;  // a table line that could not be read
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::string Filled(std::string text, const Case& c) {
+  for (const auto& [column, value] : c.row) {
+    const std::string placeholder = "{" + column + "}";
+    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos; at += value.size()) {
+      text.replace(at, placeholder.size(), value);
+    }
+  }
+  return text;
+}
+
+// A table's fixture expects one standard output per pass that the error
+// stops in; a case folder has just one.
+fs::path ExpectedStdout(const Case& c) {
+  auto pass = c.row.find("pass");
+  return c.folder / "expect" / (pass == c.row.end() ? "stdout" : "stdout-pass" + pass->second);
+}
+
 struct RunResult {
   int exitCode = -1;
+  bool timedOut = false;
   std::string out;
   std::string err;
 };
+
+int WaitWithin(pid_t child, std::chrono::seconds limit, bool& timedOut) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return status;
+}
 
 RunResult RunProgram(const fs::path& workDir, const std::vector<std::string>& arguments) {
   fs::path outPath = workDir.parent_path() / "stdout";
@@ -78,51 +151,104 @@ RunResult RunProgram(const fs::path& workDir, const std::vector<std::string>& ar
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
   RunResult result;
+  int status = WaitWithin(child, kTimeLimit, result.timedOut);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadWhole(outPath);
   result.err = ReadWhole(errPath);
   return result;
 }
 
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(TEVRON_E2E_CASES)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+std::vector<Case> FolderCases() {
+  std::vector<Case> cases;
+  for (const auto& entry : fs::directory_iterator(kCasesDir)) {
+    if (entry.is_directory()) cases.push_back({entry.path().filename().string(), entry.path(), {}, {}});
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  return cases;
 }
 
-class EndToEnd : public testing::TestWithParam<std::string> {};
+// A table is a file of tab-separated rows: its first line names the columns
+// ("# name<TAB>..."), the first column is the case's name, and a fixture
+// folder of the table's own name holds what the rows share.
+std::vector<Case> TableCases(const fs::path& table) {
+  std::vector<Case> cases;
+  const fs::path fixture = table.parent_path() / table.stem();
+  std::vector<std::string> lines = Lines(ReadWhole(table));
+  if (lines.empty() || lines[0].rfind("# ", 0) != 0) {
+    cases.push_back({table.stem().string(), fixture, {}, "no header line naming the columns"});
+    return cases;
+  }
+  const std::vector<std::string> columns = Fields(lines[0].substr(2));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i][0] == '#') continue;
+    std::vector<std::string> fields = Fields(lines[i]);
+    const std::string where = table.filename().string() + " line " + std::to_string(i + 1);
+    Case c{fields[0], fixture, {}, {}};
+    if (c.name.empty()) {
+      c.name = where;
+      c.problem = "a row without a name";
+    } else if (fields.size() != columns.size()) {
+      c.problem = where + ": " + std::to_string(fields.size()) + " fields for " + std::to_string(columns.size()) +
+                  " columns";
+    }
+    for (std::size_t k = 0; k < std::min(fields.size(), columns.size()); ++k) c.row[columns[k]] = fields[k];
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases = FolderCases();
+  if (fs::exists(kTablesDir)) {
+    for (const auto& entry : fs::directory_iterator(kTablesDir)) {
+      if (entry.path().extension() != ".tsv") continue;
+      std::vector<Case> rows = TableCases(entry.path());
+      cases.insert(cases.end(), rows.begin(), rows.end());
+    }
+  }
+  std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
+  return cases;
+}
+
+// Copies the inputs into the working directory, filling in a table row.
+void PrepareInputs(const Case& c, const fs::path& workDir) {
+  if (!fs::exists(c.folder / "input")) return;
+  fs::copy(c.folder / "input", workDir, fs::copy_options::recursive);
+  if (c.row.empty()) return;
+  for (const std::string& file : FilesUnder(workDir)) WriteWhole(workDir / file, Filled(ReadWhole(workDir / file), c));
+}
+
+class EndToEnd : public testing::TestWithParam<Case> {};
 
 TEST_P(EndToEnd, Case) {
-  const fs::path caseDir = fs::path(TEVRON_E2E_CASES) / GetParam();
-  const fs::path expectDir = caseDir / "expect";
+  const Case& c = GetParam();
+  ASSERT_TRUE(c.problem.empty()) << c.problem;
+  const fs::path expectDir = c.folder / "expect";
   char pattern[] = "/tmp/tevron-e2e-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path scratch = pattern;
   const fs::path workDir = scratch / "work";
   fs::create_directory(workDir);
-  if (fs::exists(caseDir / "input")) fs::copy(caseDir / "input", workDir, fs::copy_options::recursive);
+  PrepareInputs(c, workDir);
   const std::set<std::string> inputs = FilesUnder(workDir);
 
-  std::vector<std::string> arguments = Lines(ReadWhole(caseDir / "args"));
+  std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
   RunResult result = RunProgram(workDir, arguments);
+  EXPECT_FALSE(result.timedOut) << "the run did not end within " << kTimeLimit.count() << " seconds";
 
-  std::string banner = BannerText();
-  ASSERT_EQ(result.out.substr(0, banner.size()), banner) << "the banner";
-  std::string out = MaskElapsed(result.out.substr(banner.size()));
+  const std::string banner = kBanner;
+  EXPECT_EQ(result.out.substr(0, banner.size()), banner) << "the banner";
+  std::string out = MaskElapsed(result.out.substr(std::min(banner.size(), result.out.size())));
   if (fs::exists(expectDir / "exit")) {
     EXPECT_EQ(std::to_string(result.exitCode), Lines(ReadWhole(expectDir / "exit")).at(0)) << "exit code";
   }
-  if (fs::exists(expectDir / "stdout")) {
-    EXPECT_EQ(out, ReadWhole(expectDir / "stdout")) << "standard output";
+  if (fs::exists(ExpectedStdout(c))) {
+    EXPECT_EQ(out, Filled(ReadWhole(ExpectedStdout(c)), c)) << "standard output";
+  } else if (c.row.count("pass") != 0) {
+    ADD_FAILURE() << "the fixture has no " << ExpectedStdout(c).filename();
   }
   if (fs::exists(expectDir / "stderr")) {
-    EXPECT_EQ(result.err, ReadWhole(expectDir / "stderr")) << "standard error";
+    EXPECT_EQ(result.err, Filled(ReadWhole(expectDir / "stderr"), c)) << "standard error";
   }
 
   std::set<std::string> created;
@@ -135,14 +261,14 @@ TEST_P(EndToEnd, Case) {
     if (created.count(file) == 0) continue;
     std::string actual = ReadWhole(workDir / file);
     if (file.size() > 4 && file.substr(file.size() - 4) == ".LST") actual = MaskElapsed(actual);
-    EXPECT_EQ(actual, ReadWhole(expectDir / "files" / file)) << file;
+    EXPECT_EQ(actual, Filled(ReadWhole(expectDir / "files" / file), c)) << file;
   }
   fs::remove_all(scratch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(CaseNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

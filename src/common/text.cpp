@@ -36,6 +36,12 @@ std::string RemoveFirst(std::string_view text, char c) {
   return result;
 }
 
+std::string CutAtSemicolon(std::string_view text) { return std::string(text.substr(0, text.find(';'))); }
+
+std::string FileNameBeforeComment(std::string_view text) {
+  return RemoveAll(RemoveAll(CutAtSemicolon(text), ' '), '\'');
+}
+
 std::string CutTo(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

@@ -23,6 +23,14 @@ std::string RemoveAll(std::string_view text, char c);
 // The text without its first occurrence of the character (unchanged if absent).
 std::string RemoveFirst(std::string_view text, char c);
 
+// The text before its first ';', quotes or not.
+std::string CutAtSemicolon(std::string_view text);
+
+// The file name written on a CPU or INCLUDE line behind its keyword: the
+// text before the first ';' (quotes do not protect it) without its blanks
+// and single quotes. Quoting only keeps the case of the letters.
+std::string FileNameBeforeComment(std::string_view text);
+
 // The first `limit` characters of the text.
 std::string CutTo(std::string_view text, std::size_t limit);
 

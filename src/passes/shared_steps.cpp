@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/text.h"
 #include "encoder/encoder.h"
 #include "symbols/org.h"
 
@@ -16,13 +17,7 @@ void MoveToOrg(std::string_view line, PassContext& context) {
 
 bool OpenIncludeFile(std::string_view rest, PassContext& context) {
   if (context.source.IncludeActive()) throw FatalError(ErrorCode::kNestedInclude);
-  // A plain cut at the first ";" (quotes are not looked at here), then
-  // every blank and quote goes.
-  std::string name;
-  for (char c : rest.substr(0, rest.find(';'))) {
-    if (c != ' ' && c != '\'') name.push_back(c);
-  }
-  return context.source.OpenInclude(context.host, name);
+  return context.source.OpenInclude(context.host, FileNameBeforeComment(rest));
 }
 
 void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code) {

@@ -17,13 +17,10 @@ bool IsBlankOrComment(std::string_view line) {
   return first == std::string_view::npos || line[first] == ';';
 }
 
-std::string DeclaredFileName(std::string text) {
-  text.erase(0, 3);
-  std::size_t comment = text.find(';');
-  if (comment != std::string::npos) text.erase(comment);
-  text = RemoveAll(RemoveAll(text, ' '), '\'');
-  if (text.empty()) throw FatalError(ErrorCode::kBadCpuDeclaration);
-  return text;
+std::string DeclaredFileName(std::string_view line) {
+  std::string name = FileNameBeforeComment(line.substr(3));
+  if (name.empty()) throw FatalError(ErrorCode::kBadCpuDeclaration);
+  return name;
 }
 
 }  // namespace
@@ -42,7 +39,7 @@ std::string FindCpuDeclaration(SourceInput& source) {
     throw error;
   }
   source.NoteCpuDeclaration();
-  return DeclaredFileName(std::string(line));
+  return DeclaredFileName(line);
 }
 
 void LoadDefinitionFile(LineReader& file, SymbolTables& symbols) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "symbols/numbers.h"
+#include "symbols/loose_value.h"
 
 namespace tevron {
 namespace {
@@ -30,24 +30,6 @@ std::string ValueText(std::string_view line, std::size_t equAt) {
                kMaxValueLength);
 }
 
-// A character constant, then hexadecimal with the first H anywhere, binary
-// with the first B anywhere, decimal, and last an earlier EQU's name; each
-// step works on the text as the ones before left it.
-std::optional<std::int32_t> ResolveValue(std::string text, const SymbolTable& equs) {
-  if (text.size() == 3 && text[0] == '\'' && text[2] == '\'') return static_cast<unsigned char>(text[1]);
-  if (Contains(text, "H")) {
-    text = HexCandidate(text);
-    if (auto value = ConvertInteger(text)) return value;
-  }
-  if (Contains(text, "B")) {
-    text = RemoveFirst(text, 'B');
-    if (auto value = ParseBinaryDigits(text)) return value;
-  }
-  if (auto value = ConvertInteger(text)) return value;
-  if (auto value = equs.Find(text)) return *value;
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
@@ -57,7 +39,7 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   std::optional<std::string> name = DeclaredName(line, equAt);
   if (!name) throw FatalError(syntaxError);
   if (equs.Find(*name)) throw FatalError(duplicateError);
-  std::optional<std::int32_t> value = ResolveValue(ValueText(line, equAt), equs);
+  std::optional<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted);
   if (!value) throw FatalError(syntaxError);
   equs.Append(*name, static_cast<std::uint16_t>(*value));
   return true;

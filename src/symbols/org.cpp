@@ -1,9 +1,10 @@
 #include "symbols/org.h"
 
+#include <optional>
 #include <string>
 
 #include "common/text.h"
-#include "symbols/numbers.h"
+#include "symbols/loose_value.h"
 
 namespace tevron {
 namespace {
@@ -14,13 +15,12 @@ constexpr std::size_t kMaxOrgOperandLength = 17;
 // its comment.
 std::string OrgOperand(std::string_view line) {
   std::size_t orgAt = line.find("ORG");
-  std::string operand =
-      orgAt == std::string_view::npos ? std::string() : CutTo(RemoveAll(line.substr(orgAt + 3), ' '), kMaxOrgOperandLength);
-  std::size_t comment = operand.find(';');
-  if (comment != std::string::npos) operand.erase(comment);
-  return operand;
+  if (orgAt == std::string_view::npos) return {};
+  return CutAtSemicolon(CutTo(RemoveAll(line.substr(orgAt + 3), ' '), kMaxOrgOperandLength));
 }
 
+// Only the hexadecimal and decimal steps can give more than 65535; a
+// negative value passes and keeps its low 16 bits.
 std::uint16_t CheckedAddress(std::int32_t value) {
   if (value > 65535) throw FatalError(ErrorCode::kOutOfRange);
   return static_cast<std::uint16_t>(value);
@@ -29,18 +29,9 @@ std::uint16_t CheckedAddress(std::int32_t value) {
 }  // namespace
 
 std::uint16_t ParseOrgOperand(std::string_view line, const SymbolTable& equs) {
-  std::string operand = OrgOperand(line);
-  if (Contains(operand, "H")) {
-    operand = HexCandidate(operand);
-    if (auto value = ConvertInteger(operand)) return CheckedAddress(*value);
-  }
-  if (Contains(operand, "B")) {
-    operand = RemoveFirst(operand, 'B');
-    if (auto value = ParseBinaryDigits(operand)) return static_cast<std::uint16_t>(*value);
-  }
-  if (auto value = ConvertInteger(operand)) return CheckedAddress(*value);
-  if (auto value = equs.Find(operand)) return *value;
-  throw FatalError(ErrorCode::kBadOrg);
+  std::optional<std::int32_t> value = ResolveLooseValue(OrgOperand(line), equs, CharacterConstant::kRefused);
+  if (!value) throw FatalError(ErrorCode::kBadOrg);
+  return CheckedAddress(*value);
 }
 
 }  // namespace tevron

@@ -1,7 +1,9 @@
 // Whole runs over the in-memory host: what the disk cannot easily show.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
+#include <string>
 
 #include "driver/assembler.h"
 #include "driver/memory_host.h"
@@ -49,67 +51,82 @@ TEST_F(RunTest, AnOutputThatCannotBeCreatedEndsTheRunAndRemovesTheOthers) {
   EXPECT_FALSE(host.HasFile("T.BIN"));
 }
 
-TEST_F(RunTest, AFailedWriteOfAnyOutputRemovesEveryOutputOfTheRun) {
-  for (const char* name : {"T.LST", "T.HEX", "T.BIN"}) {
-    SetUp();
-    host.files.erase("T.HEX");
-    host.files.erase("T.LST");
-    host.files.erase("T.BIN");
-    host.err.clear();
-    host.writeLimits = {{name, 1}};
-    EXPECT_EQ(RunAssembler(host), 1) << name;
-    EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + std::string(name) + "\" !\n");
-    EXPECT_FALSE(host.HasFile("T.LST") || host.HasFile("T.HEX") || host.HasFile("T.BIN")) << name;
+// A file name as a test name: "T.LST" becomes T_LST.
+std::string FileTestName(std::string name) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
+  return name;
 }
 
-TEST_F(RunTest, AnOutputNeverReplacesAFileTheRunReads) {
-  struct Case {
-    const char* argument;  // the source, renamed
-    const char* output;
-  };
-  const Case cases[] = {{"T.LST", "/L"}, {"T.HEX", "/H"}, {"T.BIN", "/B"}};
-  for (const Case& c : cases) {
-    SetUp();
-    std::string source = host.File("T.ASM");
-    host.files.erase("T.ASM");
-    host.files[c.argument] = source;
-    host.arguments = {c.output, c.argument};
-    host.err.clear();
-    EXPECT_EQ(RunAssembler(host), 1) << c.argument;
-    EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + std::string(c.argument) + "\" !\n");
-    EXPECT_EQ(host.File(c.argument), source) << "the source is left as it was";
-  }
-  SetUp();
+class FailedWrite : public RunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedWrite, RemovesEveryOutputOfTheRun) {
+  const std::string name = GetParam();
+  host.writeLimits = {{name, 1}};
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + name + "\" !\n");
+  EXPECT_FALSE(host.HasFile("T.LST") || host.HasFile("T.HEX") || host.HasFile("T.BIN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOutput, FailedWrite, testing::Values("T.LST", "T.HEX", "T.BIN"),
+                         [](const testing::TestParamInfo<const char*>& info) { return FileTestName(info.param); });
+
+struct RenamedSource {
+  const char* name;    // the source's name, that of an output file
+  const char* option;  // the option asking for that output
+};
+
+class SourceNamedLikeAnOutput : public RunTest, public testing::WithParamInterface<RenamedSource> {};
+
+TEST_P(SourceNamedLikeAnOutput, IsNeverReplaced) {
+  const RenamedSource& c = GetParam();
+  const std::string source = host.File("T.ASM");
+  host.files.erase("T.ASM");
+  host.files[c.name] = source;
+  host.arguments = {c.option, c.name};
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + std::string(c.name) + "\" !\n");
+  EXPECT_EQ(host.File(c.name), source) << "the source is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOutput, SourceNamedLikeAnOutput,
+                         testing::Values(RenamedSource{"T.LST", "/L"}, RenamedSource{"T.HEX", "/H"},
+                                         RenamedSource{"T.BIN", "/B"}),
+                         [](const testing::TestParamInfo<RenamedSource>& info) {
+                           return FileTestName(info.param.name);
+                         });
+
+TEST_F(RunTest, AnIncludedFileNamedLikeAnOutputIsNeverReplaced) {
   host.files["T.HEX"] = host.File("PART.INC");
   host.files["T.ASM"] = "CPU 8051.DEF\r\nINCLUDE T.HEX\r\n    END\r\n";
-  host.err.clear();
   EXPECT_EQ(RunAssembler(host), 1);
   EXPECT_EQ(host.err, "Blad zapisu zbioru \"T.HEX\" !\n") << "an included file is read in pass 2 too";
   EXPECT_TRUE(host.HasFile("T.HEX"));
   EXPECT_FALSE(host.HasFile("T.LST"));
 }
 
-TEST_F(RunTest, UnreadableFilesGiveTheirOwnMessages) {
-  struct Case {
-    const char* file;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"T.ASM", "Nie znaleziono zbioru wejsciowego !\n"},
-      {"8051.DEF", "Nie znaleziono pliku definicyjnego CPU !\n"},
-      {"PART.INC",
-       "Zbior: \"T.ASM\"\nBlad w 2 linii: Nie znaleziono zbioru w deklaracji \"include\" !\n\"INCLUDE "
-       "PART.INC\"\n"},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    host.err.clear();
-    host.unreadable = {c.file};
-    EXPECT_EQ(RunAssembler(host), 1) << c.file;
-    EXPECT_EQ(host.err, c.message) << c.file;
-  }
+struct UnreadableFile {
+  const char* file;
+  const char* message;
+};
+
+class Unreadable : public RunTest, public testing::WithParamInterface<UnreadableFile> {};
+
+TEST_P(Unreadable, GivesItsOwnMessage) {
+  host.unreadable = {GetParam().file};
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachInput, Unreadable,
+    testing::Values(UnreadableFile{"T.ASM", "Nie znaleziono zbioru wejsciowego !\n"},
+                    UnreadableFile{"8051.DEF", "Nie znaleziono pliku definicyjnego CPU !\n"},
+                    UnreadableFile{"PART.INC",
+                                   "Zbior: \"T.ASM\"\nBlad w 2 linii: Nie znaleziono zbioru w deklaracji "
+                                   "\"include\" !\n\"INCLUDE PART.INC\"\n"}),
+    [](const testing::TestParamInfo<UnreadableFile>& info) { return FileTestName(info.param.file); });
 
 TEST_F(RunTest, StandardOutputHoldsWhatCameBeforeTheError) {
   host.files["T.ASM"] = "CPU 8051.DEF\r\n    FOO\r\n    END\r\n";

@@ -1,4 +1,0 @@
-CPU 8051.DEF
-    NOP
-    CALL 100H
-    END

@@ -1,5 +1,0 @@
-CPU 8051.DEF
-    NOP
-L:  NOP
-    CJNE A,#1,L,X
-    END

@@ -1,5 +1,0 @@
-CPU 8051.DEF
-    NOP
-L:  NOP
-    RETI 1
-    END

@@ -1,6 +1,0 @@
-CPU 8051.DEF
-    NOP
-L:  NOP
-    CJNE R1,#1,X
-    NOP
-    END

@@ -1,6 +1,0 @@
-CPU 8051.DEF
-    NOP
-L:  NOP
-    LJMP X
-    NOP
-    END

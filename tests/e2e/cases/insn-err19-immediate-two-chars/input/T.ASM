@@ -1,4 +1,0 @@
-CPU 8051.DEF
-    NOP
-    MOV A,#'AB'
-    END

@@ -1,0 +1,6 @@
+CPU 8051.DEF
+    NOP
+L:  NOP
+    {statement}
+    NOP
+    END
