@@ -21,6 +21,10 @@ printf 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE PART.INC\r\n    END\r\n' > TOP.ASM
 printf '    NOP\r\n    MOV A,MISSING\r\n' > PART.INC
 printf 'CPU 8051.DEF\r\n    NOP\r\n    END\r\n' > GOOD.ASM
 printf 'CPU NOSUCH.DEF\r\n    END\r\n' > NODEF.ASM
+mkdir Lib Src
+printf 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE lib\\part2.inc\r\n    END\r\n' > LOWER.ASM
+printf '    NOP\r\n    MOV A,MISSING\r\n' > Lib/Part2.inc
+printf 'CPU 8051.DEF\r\nINCLUDE ../lib/part2.inc\r\n    END\r\n' > Src/UP.ASM
 printf 'CPU BAD.DEF\r\n    END\r\n' > BADDEF.ASM
 printf 'A broken chip\r\n*\r\nX EQU\r\n' > BAD.DEF
 
@@ -52,6 +56,11 @@ vim_on MAIN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "error in the main source" "MAIN.ASM:4:Nieznany mnemonik"
 vim_on TOP.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "error in the included file" "PART.INC:2:Niezdefiniowana etykieta"
+# The report names LIB\PART2.INC; the entry is the file on disk.
+vim_on LOWER.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error in an included file named in another letter case" "Lib/Part2.inc:2:Niezdefiniowana etykieta"
+(cd Src && cp ../8051.DEF . && vim_on UP.ASM 'compiler tevron' 'silent make' "$report_quickfix" && mv result.txt ..)
+expect "error in an included file up a folder" "../Lib/Part2.inc:2:Niezdefiniowana etykieta"
 vim_on GOOD.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "successful run" ""
 vim_on NODEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"
