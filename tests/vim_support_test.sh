@@ -50,7 +50,8 @@ expect() {
 }
 
 # Each valid quickfix entry as "file:line:text"; the others as "-:text".
-report_quickfix='call writefile(map(getqflist(), {_, e -> e.valid && e.bufnr > 0 ? bufname(e.bufnr) . ":" . e.lnum . ":" . e.text : "-:" . e.text}), "result.txt")'
+# A line break in a text shows as "\n".
+report_quickfix='call writefile(map(getqflist(), {_, e -> (e.valid && e.bufnr > 0 ? bufname(e.bufnr) . ":" . e.lnum : "-") . ":" . substitute(e.text, "\n", "\\\\n", "g")}), "result.txt")'
 
 vim_on MAIN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "error in the main source" "MAIN.ASM:4:Nieznany mnemonik"
