@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, then assembles, from an unrelated
 # directory, a source that names a shipped definition file in lower case.
+# The installed copy must use only its own definitions folder: once that is
+# gone it finds no chip file, although the source tree's defs/ still exists
+# (which the program in the build folder goes on using).
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -8,9 +11,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/tevron share/tevron/defs/AT89S52.DEF share/doc/tevron/TEVRON.DOC share/man/man1/tevron.1; do
+for file in bin/tevron share/tevron/defs/AT89S52.DEF share/doc/tevron/TEVRON.DOC share/doc/tevron/copyright \
+            share/doc/tevron/changelog.gz share/man/man1/tevron.1.gz share/vim/vimfiles/compiler/tevron.vim \
+            share/vim/vimfiles/syntax/tevron.vim share/vim/vimfiles/ftdetect/tevron.vim; do
   test -f "$prefix/$file" || { echo "not installed: $file"; exit 1; }
 done
+gzip -t "$prefix/share/man/man1/tevron.1.gz" "$prefix/share/doc/tevron/changelog.gz"
 
 cd "$work"
 printf "CPU 'at89s52.def' ; the name as the user wrote it\r\n    SETB P1_0\r\n    MOV T2CON,#0\r\n    END\r\n" > t.asm
@@ -20,3 +26,18 @@ printf "cpu at89s52.def\r\n    CLR TR2\r\n    END\r\n" > u.asm
 "$prefix/bin/tevron" /B u.asm >/dev/null
 cmp u.BIN <(printf '\xc2\xca')
 echo "installed program assembles with the installed definitions"
+
+rm -rf "$prefix/share/tevron/defs"
+status=0
+"$prefix/bin/tevron" /B u.asm >out.txt 2>err.txt || status=$?
+if [ "$status" -ne 1 ] || ! grep -qx 'Nie znaleziono pliku definicyjnego CPU !' err.txt; then
+  echo "installed program without its definitions folder: exit $status"
+  cat out.txt err.txt
+  exit 1
+fi
+echo "installed program ignores the source tree's definitions"
+
+rm -f u.BIN
+"$build/tevron" /B u.asm >/dev/null
+cmp u.BIN <(printf '\xc2\xca')
+echo "program in the build folder uses the source tree's definitions"

@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <map>
+
 #include "common/text.h"
 
 namespace tevron {
@@ -26,6 +28,20 @@ void Complain(Host& host, const std::string& text, const std::string& argument) 
 
 }  // namespace
 
+ArgumentKind KindOf(const std::string& argument) {
+  // The slash forms, with the dash forms and the long words that Unix
+  // users reach for first.
+  static const std::map<std::string, ArgumentKind> kOptionWords = {
+      {"/?", ArgumentKind::kUsage},    {"?", ArgumentKind::kUsage},     {"-?", ArgumentKind::kUsage}, {"--help", ArgumentKind::kUsage},
+      {"--version", ArgumentKind::kVersion},
+      {"/h", ArgumentKind::kHex},      {"/H", ArgumentKind::kHex},      {"-h", ArgumentKind::kHex},   {"-H", ArgumentKind::kHex},
+      {"/b", ArgumentKind::kBin},      {"/B", ArgumentKind::kBin},      {"-b", ArgumentKind::kBin},   {"-B", ArgumentKind::kBin},
+      {"/l", ArgumentKind::kListing},  {"/L", ArgumentKind::kListing},  {"-l", ArgumentKind::kListing}, {"-L", ArgumentKind::kListing},
+  };
+  auto option = kOptionWords.find(argument);
+  return option == kOptionWords.end() ? ArgumentKind::kFileName : option->second;
+}
+
 std::string BaseName(const std::string& argument) {
   std::size_t separator = argument.find_last_of("/\\:");
   std::string name = separator == std::string::npos ? argument : argument.substr(separator + 1);
@@ -35,29 +51,38 @@ std::string BaseName(const std::string& argument) {
 std::optional<Options> ParseCommandLine(Host& host, const std::vector<std::string>& arguments, int& exitCode) {
   Options options;
   for (const std::string& argument : arguments) {
-    if (argument == "/?" || argument == "?") {
-      ShowUsage(host);
-      exitCode = 0;
-      return std::nullopt;
-    }
-    if (argument == "/h" || argument == "/H") {
-      options.hexWanted = true;
-    } else if (argument == "/b" || argument == "/B") {
-      options.binWanted = true;
-    } else if (argument == "/l" || argument == "/L") {
-      options.listingWanted = true;
-    } else if (StartsWith(argument, "/") && !host.IsRegularFile(argument)) {
-      // An absolute path to an existing file is a file name, not an option.
-      Complain(host, "Nieznany parametr: ", argument);
-      exitCode = 1;
-      return std::nullopt;
-    } else {
-      options.inputFileName = argument;
-      if (!host.IsRegularFile(argument)) {
-        Complain(host, "Nie znaleziono zbioru ", argument);
-        exitCode = 1;
+    switch (KindOf(argument)) {
+      case ArgumentKind::kUsage:
+        ShowUsage(host);
+        exitCode = 0;
         return std::nullopt;
-      }
+      case ArgumentKind::kVersion:
+        // The banner printed before the arguments names the program and its version.
+        exitCode = 0;
+        return std::nullopt;
+      case ArgumentKind::kHex:
+        options.hexWanted = true;
+        break;
+      case ArgumentKind::kBin:
+        options.binWanted = true;
+        break;
+      case ArgumentKind::kListing:
+        options.listingWanted = true;
+        break;
+      case ArgumentKind::kFileName:
+        if (StartsWith(argument, "/") && !host.IsRegularFile(argument)) {
+          // An absolute path to an existing file is a file name, not an option.
+          Complain(host, "Nieznany parametr: ", argument);
+          exitCode = 1;
+          return std::nullopt;
+        }
+        options.inputFileName = argument;
+        if (!host.IsRegularFile(argument)) {
+          Complain(host, "Nie znaleziono zbioru ", argument);
+          exitCode = 1;
+          return std::nullopt;
+        }
+        break;
     }
   }
   std::string base = BaseName(options.inputFileName);

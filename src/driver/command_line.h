@@ -20,12 +20,18 @@ struct Options {
   std::string listingFileName;
 };
 
+// What one argument asks for. Anything that is not an option word is a
+// file name (or, starting with "/", an unknown option).
+enum class ArgumentKind { kUsage, kVersion, kHex, kBin, kListing, kFileName };
+ArgumentKind KindOf(const std::string& argument);
+
 // The output files' base name: after the last "/", "\" or ":", up to the
 // first ".", at most 8 characters.
 std::string BaseName(const std::string& argument);
 
 // Gives the options, or the exit code when the arguments end the run here
-// (the usage text, an unknown option, a file that does not exist).
+// (the usage text, --version, an unknown option, a file that does not
+// exist).
 std::optional<Options> ParseCommandLine(Host& host, const std::vector<std::string>& arguments, int& exitCode);
 
 }  // namespace tevron

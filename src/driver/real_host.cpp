@@ -9,10 +9,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #ifndef TEVRON_SOURCE_DEFS_DIR
 #define TEVRON_SOURCE_DEFS_DIR ""
+#endif
+#ifndef TEVRON_BUILD_DIR
+#define TEVRON_BUILD_DIR ""
 #endif
 
 namespace tevron {
@@ -69,9 +74,19 @@ std::string ExecutableFolder() {
 
 void WriteAll(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
+// Escape sequences only for a terminal that can show them, and not when
+// the user asked for none (NO_COLOR set to anything but the empty text).
+bool ColoursWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  if (noColour != nullptr && *noColour != '\0') return false;
+  if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
+  return ::isatty(1) == 1;
+}
+
 }  // namespace
 
-RealHost::RealHost(int argc, char** argv) : arguments_(argv + 1, argv + argc), colours_(::isatty(1) == 1) {}
+RealHost::RealHost(int argc, char** argv) : arguments_(argv + 1, argv + argc), colours_(ColoursWanted()) {}
 
 bool RealHost::IsRegularFile(const std::string& path) {
   struct stat status {};
@@ -115,11 +130,13 @@ std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
 void RealHost::RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 std::vector<std::string> RealHost::DefinitionFolders() {
-  std::vector<std::string> folders;
   std::string executable = ExecutableFolder();
-  if (!executable.empty()) folders.push_back(executable + "/../share/tevron/defs");
-  if (*TEVRON_SOURCE_DEFS_DIR != '\0') folders.emplace_back(TEVRON_SOURCE_DEFS_DIR);
-  return folders;
+  if (executable.empty()) return {};
+  // Only the program in its own build folder uses the source tree's files;
+  // an installed copy keeps to the folder installed beside it, even while
+  // the tree it was built from still exists.
+  if (*TEVRON_BUILD_DIR != '\0' && SameFile(executable, TEVRON_BUILD_DIR)) return {TEVRON_SOURCE_DEFS_DIR};
+  return {executable + "/../share/tevron/defs"};
 }
 
 TimeOfDay RealHost::Now() {

@@ -17,6 +17,11 @@ fail() {
   exit 1
 }
 
+# Exit code 77 tells CTest the test was skipped.
+need() {
+  command -v "$1" > /dev/null || { echo "SKIP ($name, $mode): $1 not found (Debian package $2)"; exit 77; }
+}
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tevron-example.XXXXXX") || fail "no scratch folder"
 trap 'rm -rf "$work"' EXIT
 cp "$examples/$name.asm" "$examples/8051.DEF" "$work/" || fail "cannot copy the example"
@@ -36,7 +41,7 @@ bin)
   ;;
 
 hex)
-  command -v srec_cat > /dev/null || fail "srec_cat not found (Debian package srecord)"
+  need srec_cat srecord
   size=$(stat -c %s "$name.BIN")
   timeout 30 srec_cat "$name.HEX" -Intel -fill 0xFF 0x0000 "$size" \
     -o from-hex.bin -Binary > srec.out 2>&1
@@ -46,7 +51,7 @@ hex)
   ;;
 
 sim)
-  command -v s51 > /dev/null || fail "s51 not found (Debian package sdcc-ucsim)"
+  need s51 sdcc-ucsim
   [ -f "$expect" ] || fail "no expectation file $expect"
   # s51 reads no record from a line that ends in CR LF, as Intel-HEX
   # lines do here; it is given the same records with LF line ends.

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Checks the Vim support of contrib/vim against the real program: :make
+# with ":compiler tevron" turns the error report of a main source and of an
+# included file into a quickfix entry with the right file, line and text;
+# the filetype is detected by the CPU line; the syntax groups fall where
+# they should.
+# Usage: vim_support_test.sh TEVRON_BUILD_FOLDER SOURCE_TREE
+set -euo pipefail
+build=$1 tree=$2
+command -v vim >/dev/null || { echo "vim not found (Debian package vim)"; exit 77; }
+vim --version | grep -q '+quickfix' || { echo "this vim has no quickfix list (install Debian package vim)"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export PATH="$build:$PATH" HOME="$work"
+cp "$tree/examples/8051.DEF" .
+
+printf '; a mistake in the main source\r\nCPU 8051.DEF\r\n    MOV A,#1\r\n    MOVE A,#2\r\n    END\r\n' > MAIN.ASM
+printf 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE PART.INC\r\n    END\r\n' > TOP.ASM
+printf '    NOP\r\n    MOV A,MISSING\r\n' > PART.INC
+printf 'CPU 8051.DEF\r\n    NOP\r\n    END\r\n' > GOOD.ASM
+printf 'CPU NOSUCH.DEF\r\n    END\r\n' > NODEF.ASM
+mkdir Lib Src
+printf 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE lib\\part2.inc\r\n    END\r\n' > LOWER.ASM
+printf '    NOP\r\n    MOV A,MISSING\r\n' > Lib/Part2.inc
+printf 'CPU 8051.DEF\r\nINCLUDE ../lib/part2.inc\r\n    END\r\n' > Src/UP.ASM
+printf 'CPU BAD.DEF\r\n    END\r\n' > BADDEF.ASM
+printf 'A broken chip\r\n*\r\nX EQU\r\n' > BAD.DEF
+
+# Runs vim without any user set-up on FILE and the given commands; the
+# commands write what they find to result.txt.
+vim_on() {
+  local file=$1; shift
+  local commands=()
+  for command in "$@"; do commands+=(-c "$command"); done
+  vim -es -N -u NONE -i NONE --cmd "set rtp^=$tree/contrib/vim" --cmd 'set modeline' --cmd 'filetype on' \
+    "$file" "${commands[@]}" -c 'qa!' </dev/null >/dev/null || true
+}
+
+failures=0
+expect() {
+  local what=$1 want=$2 got
+  got=$(cat result.txt 2>/dev/null || true)
+  if [[ $got != "$want" ]]; then
+    printf 'FAIL: %s\n  expected: %s\n  got:      %s\n' "$what" "$want" "$got"
+    failures=1
+  fi
+  rm -f result.txt
+}
+
+# Each valid quickfix entry as "file:line:text"; the others as "-:text".
+# A line break in a text shows as "\n".
+report_quickfix='call writefile(map(getqflist(), {_, e -> (e.valid && e.bufnr > 0 ? bufname(e.bufnr) . ":" . e.lnum : "-") . ":" . substitute(e.text, "\n", "\\\\n", "g")}), "result.txt")'
+
+vim_on MAIN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error in the main source" "MAIN.ASM:4:Nieznany mnemonik"
+vim_on TOP.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error in the included file" "PART.INC:2:Niezdefiniowana etykieta"
+# The report names LIB\PART2.INC; the entry is the file on disk.
+vim_on LOWER.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error in an included file named in another letter case" "Lib/Part2.inc:2:Niezdefiniowana etykieta"
+(cd Src && cp ../8051.DEF . && vim_on UP.ASM 'compiler tevron' 'silent make' "$report_quickfix" && mv result.txt ..)
+expect "error in an included file up a folder" "../Lib/Part2.inc:2:Niezdefiniowana etykieta"
+vim_on GOOD.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "successful run" ""
+vim_on NODEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error without a source line" "-:Nie znaleziono pliku definicyjnego CPU !"
+vim_on BADDEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error in the definition file" "-:Blad w deklaracji EQU w zbiorze definicyjnym ! linia 3"
+test -f GOOD.HEX && test -f GOOD.LST || { echo "FAIL: :make wrote no HEX file and listing"; failures=1; }
+
+# Filetype by the CPU line, behind comments and blank lines; not for other
+# assembly files, whatever their extension.
+printf '; blink\r\n\r\n  ; indented comment\r\ncpu at89s52.def ; the chip\r\n    END\r\n' > blink.asm
+printf "CPU 'My Chip.def'\r\n    END\r\n" > quoted.a51
+printf 'cpu 386\r\nmov ax, 1\r\n' > nasm.asm
+printf '    CPU 8051.DEF\r\n' > indented.asm
+printf '    NOP\r\n; vim: ft=tevron\r\n' > PART2.INC
+for file in blink.asm quoted.a51 nasm.asm indented.asm PART2.INC; do
+  vim_on "$file" 'call writefile([&filetype], "result.txt")'
+  case $file in nasm.asm|indented.asm) want=asm ;; *) want=tevron ;; esac
+  expect "filetype of $file" "$want"
+done
+
+# Syntax groups at chosen places of one line each.
+cat > SYNTAX.ASM <<'SRC'
+CPU 8051.DEF
+COUNT EQU 10H
+LOOP:   MOV A,#0FFH     ; comment with 'quote'
+        DB 'a;b',1010B,$1F,25
+        MOV @R0,ACC
+SRC
+syntax_at='call writefile(map([[2,7],[3,1],[3,9],[3,16],[3,25],[4,12],[4,18],[4,24],[4,28],[5,13],[5,17],[1,1]], {_, p -> synIDattr(synID(p[0], p[1], 1), "name")}), "result.txt")'
+vim_on SYNTAX.ASM 'syntax on' 'set filetype=tevron' "$syntax_at"
+expect "syntax groups" "$(printf '%s\n' tevronDirective tevronLabel tevronMnemonic tevronNumber tevronComment \
+  tevronString tevronNumber tevronNumber tevronNumber tevronRegister tevronSfr tevronDirective)"
+
+[[ $failures -eq 0 ]] && echo "Vim support works with the program's own output"
+exit "$failures"
