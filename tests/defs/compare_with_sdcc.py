@@ -7,10 +7,12 @@ make an independent check; where they are wrong the file's header says so and
 the disagreement is listed in known_sdcc_differences.txt. A disagreement not
 in that list fails, and so does a listed one that no longer occurs.
 
-    compare_with_sdcc.py [--all] [DEFS_FOLDER]
+    compare_with_sdcc.py [--all] [--missing FILE.DEF] [DEFS_FOLDER]
 
---all prints every disagreement, listed or not. Exit code 77 (skipped) when
-the headers are not installed.
+--all prints every disagreement, listed or not; --missing lists the names
+the header declares and the file does not (names differ by design, so this
+is for reading, not a failure). Exit code 77 (skipped) when the headers are
+not installed.
 """
 import os
 import re
@@ -20,9 +22,12 @@ import sys
 HEADERS = '/usr/share/sdcc/include/mcs51'
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Definition file -> the header that describes the same chip.
+# Definition file -> the header that describes the same chip, with the
+# macro that selects it where one header serves several chips. 80C51FA has
+# no header of its own: 8052.h checks its core and timer 2.
 COUNTERPARTS = {
-    '8051.DEF': '8051.h', '8052.DEF': '8052.h',
+    '8051.DEF': '8051.h', '8052.DEF': '8052.h', '80C51FA.DEF': '8052.h',
+    'DS89C430.DEF': 'mcs51reg.h MICROCONTROLLER_DS89C420', 'DS89C450.DEF': 'mcs51reg.h MICROCONTROLLER_DS89C420',
     'AT89C2051.DEF': 'at89x051.h', 'AT89C4051.DEF': 'at89x051.h',
     'AT89S51.DEF': 'at89x51.h', 'AT89S52.DEF': 'at89x52.h', 'AT89S8253.DEF': 'at89s8253.h',
     'AT89S8252.DEF': 'at89S8252.h', 'AT89S53.DEF': 'at89s53.h', 'AT89C55.DEF': 'at89c55.h',
@@ -37,8 +42,9 @@ COUNTERPARTS = {
 }
 
 DECLARATION = re.compile(r'^(\S+)\s+EQU\s+(\S+)H\b', re.IGNORECASE)
-SFR = re.compile(r'__sfr\s+__at\s*\(([^)]*)\)\s*(\w+)')
-SBIT = re.compile(r'__sbit\s+__at\s*\(([^)]*)\)\s*(\w+)')
+# "__sfr __at (0x80) P0" or "__sfr __at 0x80 P0"
+SFR = re.compile(r'__sfr\s+__at\s*(?:\(([^)]*)\)|(\w+))\s*(\w+)')
+SBIT = re.compile(r'__sbit\s+__at\s*(?:\(([^)]*)\)|(\w+))\s*(\w+)')
 
 
 def definition_names(path):
@@ -60,26 +66,35 @@ def address(expression):
     return eval(expression, {'__builtins__': {}})  # digits, hex prefixes, + and parentheses only
 
 
-def header_names(header):
+def header_names(counterpart):
     """The names the header declares for the compiler, through its own macros."""
-    text = subprocess.run(['cpp', '-P', '-D__SDCC', '-I', HEADERS, os.path.join(HEADERS, header)],
-                          capture_output=True, text=True, check=True).stdout
+    header, *selection = counterpart.split()
+    text = subprocess.run(['cpp', '-P', '-D__SDCC', '-I', HEADERS] + ['-D' + macro for macro in selection] +
+                          [os.path.join(HEADERS, header)], capture_output=True, text=True, check=True).stdout
     names = {}
     for pattern in (SFR, SBIT):
-        for expression, name in pattern.findall(text):
-            value = address(expression)
+        for bracketed, bare, name in pattern.findall(text):
+            value = address(bracketed or bare)
             if value is not None:
                 names.setdefault(name.upper(), set()).add(value)
     return names
 
 
-def disagreements(defs_folder, definition, header):
+def disagreements(defs_folder, definition, counterpart):
     ours = definition_names(os.path.join(defs_folder, definition))
-    theirs = header_names(header)
+    theirs = header_names(counterpart)
+    header = counterpart.split()[0]
     for name in sorted(ours.keys() & theirs.keys()):
         if ours[name] not in theirs[name]:
             given = '/'.join('%02X' % value for value in sorted(theirs[name]))
             yield '%s %s %02X %s %s' % (definition, name, ours[name], header, given)
+
+
+def print_missing(defs_folder, definition):
+    ours = definition_names(os.path.join(defs_folder, definition))
+    theirs = header_names(COUNTERPARTS[definition])
+    for name in sorted(theirs.keys() - ours.keys(), key=lambda name: (min(theirs[name]), name)):
+        print('%-12s %s' % (name, '/'.join('%02X' % value for value in sorted(theirs[name]))))
 
 
 def known_differences():
@@ -95,10 +110,18 @@ def known_differences():
 def main(arguments):
     show_all = '--all' in arguments
     arguments = [argument for argument in arguments if argument != '--all']
+    missing = None
+    if '--missing' in arguments:
+        at = arguments.index('--missing')
+        missing = arguments[at + 1]
+        del arguments[at:at + 2]
     defs_folder = arguments[0] if arguments else os.path.join(HERE, '..', '..', 'defs')
     if not os.path.isdir(HEADERS):
         print('skipped: the mcs51 headers of the package sdcc-libraries are not installed (%s)' % HEADERS)
         return 77
+    if missing:
+        print_missing(defs_folder, missing)
+        return 0
     shipped = sorted(name for name in os.listdir(defs_folder) if name.upper().endswith('.DEF'))
     found = set()
     for definition in shipped:
