@@ -24,7 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Definition file -> the header that describes the same chip, with the
 # macro that selects it where one header serves several chips. 80C51FA has
-# no header of its own: 8052.h checks its core and timer 2.
+# no header of its own: 8052.h checks its core and timer 2; DS89C430 and
+# DS89C450 are checked against their predecessor DS89C420.
 COUNTERPARTS = {
     '8051.DEF': '8051.h', '8052.DEF': '8052.h', '80C51FA.DEF': '8052.h',
     'DS89C430.DEF': 'mcs51reg.h MICROCONTROLLER_DS89C420', 'DS89C450.DEF': 'mcs51reg.h MICROCONTROLLER_DS89C420',
