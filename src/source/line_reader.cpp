@@ -15,27 +15,26 @@ constexpr char kEndOfFile = 26;
 // Bytes behind the data that the line-end search may read; kept at zero.
 constexpr std::size_t kPadding = 8;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
-
-// Marks with its top bit every byte of `word` that is zero; a byte just
-// above a zero byte may be marked too, so only the lowest mark is sure.
-constexpr std::uint64_t LowestZeroByteMark(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  return (word - kOnes) & ~word & (kOnes << 7);
+// Marks with its top bit exactly the bytes of `word` that are zero.
+constexpr std::uint64_t ZeroByteMarks(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
 }
 
 // The first CR, LF or character 26 in [begin, end), or end. Eight bytes are
 // tested at a time, as lines are mostly ordinary characters; the block
 // buffer has room behind its end for the last eight.
 const char* FindLineEnd(const char* begin, const char* end) {
-  if constexpr (std::endian::native != std::endian::little) return std::find_if(begin, end, IsLineEnd);
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   for (const char* at = begin; at < end; at += 8) {
     std::uint64_t word;
     std::memcpy(&word, at, 8);
-    std::uint64_t marks = LowestZeroByteMark(word ^ (kOnes * '\r')) | LowestZeroByteMark(word ^ (kOnes * '\n')) |
-                          LowestZeroByteMark(word ^ (kOnes * kEndOfFile));
-    if (marks != 0) return std::min(at + std::countr_zero(marks) / 8, end);
+    std::uint64_t marks = ZeroByteMarks(word ^ (kOnes * '\r')) | ZeroByteMarks(word ^ (kOnes * '\n')) |
+                          ZeroByteMarks(word ^ (kOnes * kEndOfFile));
+    if (marks != 0) {
+      int first = std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks);
+      return std::min(at + first / 8, end);
+    }
   }
   return end;
 }
