@@ -215,7 +215,7 @@ class Generator {
   std::string SameBlockTarget(int unit, std::uint32_t start, std::uint32_t next);
   std::string ByteEqu();
   std::string WordEqu();
-  std::string Reg() { return "R" + Dec(rng_.Below(8)); }
+  std::string Reg() { return std::string("R") + Dec(rng_.Below(8)); }
   std::string Ri() { return "@R" + Dec(rng_.Below(2)); }
 
   const Shape shape_;
@@ -645,6 +645,14 @@ std::vector<Statement> Generator::DataBody() {
   return body;
 }
 
+// An AJMP or ACALL whose next address starts a new 2 KB block reaches that
+// block, as the chip does; sdld checks the block of the instruction's own
+// address instead and fails on it. So that all three assemblers can be
+// compared on one program, such a statement gives way to a 2-byte stand-in
+// (after its target is drawn, so that the rest of the program stays as it was).
+bool EndsOnBlockBoundary(std::uint32_t at, std::uint32_t next) { return (at ^ next) >= 0x800; }
+const char* const kBoundaryStandIn = "MOV A,#0AAH";
+
 void Generator::Render(int unit, const std::vector<Statement>& body) {
   std::uint32_t start = location_;
   std::uint32_t total = 0;
@@ -681,9 +689,11 @@ void Generator::Render(int unit, const std::vector<Statement>& body) {
         } else {
           text += SameBlockTarget(unit, start, next);
         }
+        if (EndsOnBlockBoundary(at, next)) text.assign(kBoundaryStandIn);
         break;
       case Target::kSameBlock:
         text += SameBlockTarget(unit, start, next);
+        if (EndsOnBlockBoundary(at, next)) text.assign(kBoundaryStandIn);
         break;
     }
     if (rng_.Below(6) == 0) text += "   ; " + Comment();
