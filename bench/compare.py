@@ -218,7 +218,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--tevron", required=True)
     parser.add_argument("--work", required=True, type=Path)
-    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--runs", type=int, default=31)
     parser.add_argument("--warmup", type=int, default=2)
     parser.add_argument("--no-callgrind", action="store_true")
     args = parser.parse_args()

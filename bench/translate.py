@@ -132,9 +132,7 @@ class Dialect:
             return "/" + self.value(text[1:])
         if index == len(operands) - 1 and (mnemonic in RELATIVE_SIZE or mnemonic == "DJNZ"):
             size = RELATIVE_SIZE.get(mnemonic) or (2 if re.fullmatch(r"R[0-7]", operands[0]) else 3)
-            if re.fullmatch(r"-?[0-9][0-9A-F]*H?|[01]+B", text):
-                return self.displacement(text, size)
-            return self.name(text)
+            return self.name(text) if NAME.match(text) else self.displacement(text, size)
         return self.value(text, 16 if mnemonic in WORD_TARGETS else 8)
 
     def instruction(self, mnemonic, rest):
@@ -148,6 +146,9 @@ class Dialect:
             item = item.lstrip(" ")
             if len(item) >= 2 and item[0] == "'" and item[-1] == "'":
                 string = item[1:-1]
+                if len(string) == 1:  # the same byte as a character constant
+                    items.append(("number", self.char(string)))
+                    continue
                 if '"' in string or "\\" in string:
                     raise TranslationError(f"string the peers cannot take: {item!r}")
                 items.append(("string", string))
