@@ -192,24 +192,29 @@ def report(kind_title, facts, commands):
               f" peak RSS {statistics.median(tevron.peaks) / statistics.median(peer.peaks):.2f}")
 
 
+def median_of(command, figure):
+    return statistics.median(getattr(command, figure))
+
+
 def markdown(results):
-    names = [c.name for c in results[0][2]]
-    peers = [c.name for c in results[0][2][1:] if c.output is not None]
-    order = [n for n in names if n.startswith("cat")] + [n for n in names if not n.startswith("cat")]
-    head = ["program"] + [f"`{n}`" if n == "tevron" else n for n in order] + [f"tevron/{p}" for p in peers]
+    """The figures as a Markdown table: wall time and CPU time (medians), peak RSS."""
+    commands = results[0][2]
+    order = [c.name for c in commands if c.output is None] + [c.name for c in commands if c.output is not None]
+    peers = [c.name for c in commands[1:] if c.output is not None]
+    head = ["program"] + order + [f"tevron/{p}" for p in peers]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for title, facts, commands in results:
         by_name = {c.name: c for c in commands}
         cells = [f"{title}: {describe(facts)}"]
         for name in order:
             c = by_name[name]
-            cell = ms(statistics.median(c.walls))
-            cells.append(cell if c.output is None else f"{cell}, {mib(statistics.median(c.peaks))}")
+            cell = f"{ms(median_of(c, 'walls'))} (cpu {ms(median_of(c, 'cpus'))})"
+            cells.append(cell if c.output is None else f"{cell}, {mib(median_of(c, 'peaks'))}")
         tevron = by_name["tevron"]
         for peer in peers:
-            p = by_name[peer]
-            cells.append(f"{statistics.median(tevron.walls) / statistics.median(p.walls):.2f}, "
-                         f"RSS {statistics.median(tevron.peaks) / statistics.median(p.peaks):.2f}")
+            ratio = {figure: median_of(tevron, figure) / median_of(by_name[peer], figure)
+                     for figure in ("walls", "cpus", "peaks")}
+            cells.append(f"time {ratio['walls']:.2f}, cpu {ratio['cpus']:.2f}, RSS {ratio['peaks']:.2f}")
         lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
 
