@@ -38,6 +38,11 @@ KINDS = [
 ]
 IMAGE_END = 0x10000
 RSS_RUNS = 5
+# No input, and the console output thrown away.
+QUIET = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+         (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+         (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+
 
 
 class Command:
@@ -73,12 +78,6 @@ class Command:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             peak = max(peak, int(report.read_text().split()[-1]))
         return peak
-
-
-# No input, and the console output thrown away.
-QUIET = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
-         (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
-         (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
 
 
 def fail(message):
@@ -119,6 +118,8 @@ def check_same_code(commands):
     if not shutil.which("srec_cat"):
         fail("srec_cat (package srecord) is needed to compare the outputs")
     reference = code_image(assemblers[0].output)
+    if reference == b"\xff" * IMAGE_END:
+        fail(f"tevron assembled no code byte in {assemblers[0].folder}")
     for command in assemblers[1:]:
         image = code_image(command.output)
         if image != reference:
@@ -176,24 +177,22 @@ def describe(facts):
     return f"{grouped(facts['lines'])} lines, {grouped(facts['bytes'] / 1024)} KiB{code}"
 
 
+def median_of(command, figure):
+    return statistics.median(getattr(command, figure))
+
+
 def report(kind_title, facts, commands):
     print(f"\n{kind_title}: {describe(facts)}")
     print(f"  {'':20} {'median':>10} {'min':>10} {'max':>10} {'cpu':>10} {'peak RSS':>10}")
     for c in commands:
-        print(f"  {c.name:20} {ms(statistics.median(c.walls)):>10} {ms(min(c.walls)):>10} {ms(max(c.walls)):>10} "
-              f"{ms(statistics.median(c.cpus)):>10} {mib(statistics.median(c.peaks)):>10}")
+        print(f"  {c.name:20} {ms(median_of(c, 'walls')):>10} {ms(min(c.walls)):>10} {ms(max(c.walls)):>10} "
+              f"{ms(median_of(c, 'cpus')):>10} {mib(median_of(c, 'peaks')):>10}")
     tevron = commands[0]
-    for peer in commands[1:]:
-        if peer.output is None:
-            continue
+    for peer in (c for c in commands[1:] if c.output is not None):
         pairs = statistics.median(t / p for t, p in zip(tevron.walls, peer.walls))
-        print(f"  tevron/{peer.name}: time {statistics.median(tevron.walls) / statistics.median(peer.walls):.2f}"
+        print(f"  tevron/{peer.name}: time {median_of(tevron, 'walls') / median_of(peer, 'walls'):.2f}"
               f" (median of the round-by-round ratios {pairs:.2f}),"
-              f" peak RSS {statistics.median(tevron.peaks) / statistics.median(peer.peaks):.2f}")
-
-
-def median_of(command, figure):
-    return statistics.median(getattr(command, figure))
+              f" peak RSS {median_of(tevron, 'peaks') / median_of(peer, 'peaks'):.2f}")
 
 
 def markdown(results):
@@ -246,26 +245,28 @@ def main():
         facts = program_facts(folder, tevron)
         report(title, facts, commands)
         results.append((title, facts, commands))
-    if len(results[0][2]) > 2:
-        print(f"\nall {len(results[0][2]) - 1} assemblers gave the same code bytes on every program")
+    assemblers = sum(c.output is not None for c in results[0][2])
+    if assemblers > 1:
+        print(f"\nall {assemblers} assemblers gave the same code bytes on every program")
     print("\n" + markdown(results))
+    if not args.no_callgrind and shutil.which("valgrind"):
+        count_instructions(args.work, tevron, {kind: facts for (kind, _), (_, facts, _) in zip(KINDS, results)})
 
-    if args.no_callgrind or not shutil.which("valgrind"):
-        return
-    counts = {}
-    for kind, _ in (KINDS[0], KINDS[2]):
-        folder = args.work / kind
-        counts[kind] = (instructions([tevron, "/H", "BIG.ASM"], folder), program_facts(folder, tevron))
-    (plain, plain_facts), (commented, commented_facts) = counts["limits"], counts["commented"]
-    extra = commented_facts["bytes"] - plain_facts["bytes"]
+
+def count_instructions(work, tevron, facts):
+    """tevron's instructions per source line at the limits, and per byte of
+    the comments that the commented program adds."""
+    plain = instructions([tevron, "/H", "BIG.ASM"], work / "limits")
+    commented = instructions([tevron, "/H", "BIG.ASM"], work / "commented")
+    lines = facts["limits"]["lines"]
+    extra = facts["commented"]["bytes"] - facts["limits"]["bytes"]
     print(f"\ncallgrind, tevron /H at the limits: {grouped(plain)} instructions, "
-          f"{grouped(plain / plain_facts['lines'])} per source line")
+          f"{grouped(plain / lines)} per source line")
     print(f"callgrind, tevron /H on the commented program: {grouped(commented)} instructions; "
           f"{grouped(extra)} bytes more source, {(commented - plain) / extra:.1f} instructions per extra comment byte")
     if shutil.which("as31"):
-        peer = instructions(["as31", "big.asm"], args.work / "limits" / "as31")
-        print(f"callgrind, as31 at the limits: {grouped(peer / plain_facts['lines'])} per source line")
-
+        peer = instructions(["as31", "big.asm"], work / "limits" / "as31")
+        print(f"callgrind, as31 at the limits: {grouped(peer / lines)} per source line")
 
 if __name__ == "__main__":
     main()
