@@ -29,7 +29,8 @@ import sys
 import time
 from pathlib import Path
 
-import translate
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import translate  # noqa: E402
 
 KINDS = [
     ("limits", "at the limits"),
