@@ -12,13 +12,39 @@
 namespace tevron::bench {
 namespace {
 
-constexpr int kUnits = 4900;  // one label each
-constexpr int kSourceEqus = 4900;
-constexpr int kTopEqus = 1500;  // declared above the code; the rest is spread through it
-constexpr std::size_t kCodeTarget = std::size_t{60} * 1024;
-constexpr int kIncludeFirst = 2000;  // units [first, end) go to the included file
-constexpr int kIncludeEnd = 2400;
+// How big the program is; every kind has the same mix of lines.
+struct Shape {
+  int units;        // one label each
+  int sourceEqus;
+  int topEqus;      // declared above the code; the rest is spread through it
+  std::size_t codeTarget;
+  int includeFirst;  // units [first, end) go to the included file
+  int includeEnd;
+  std::set<int> orgUnits;
+  bool commentEveryStatement;
+};
+
+Shape ShapeOf(ProgramKind kind) {
+  switch (kind) {
+    case ProgramKind::kTypical: return {170, 170, 50, 2048, 70, 84, {100}, false};
+    case ProgramKind::kLimitsCommented: return {4900, 4900, 1500, 60 * 1024, 2000, 2400, {1000, 2200, 3000, 4000}, true};
+    case ProgramKind::kLimits: break;
+  }
+  return {4900, 4900, 1500, 60 * 1024, 2000, 2400, {1000, 2200, 3000, 4000}, false};
+}
+
 constexpr std::uint32_t kCodeStart = 0x30;
+constexpr std::size_t kLineLimit = 255;  // the reader cuts a longer line
+
+// The comment of the commented kind: 64 characters with the semicolon, in
+// lower case as people write them. No quote and none of the words the line
+// tests look for, so it changes no line's meaning.
+const char* const kLongComments[] = {
+    "; licznik petli wskazuje nastepny bajt bufora odbiorczego portu.",
+    "; save the registers, then wait for the serial flag before write",
+    "; odczyt stanu portu P1 i zapis do pamieci zewnetrznej, bez DPTR",
+    "; keep the carry for the next add, then read the table top down.",
+};
 constexpr int kLongLabelEvery = 97;
 constexpr int kLongEquEvery = 211;
 
@@ -163,6 +189,7 @@ struct Equ {
 
 class Generator {
  public:
+  explicit Generator(ProgramKind kind) : shape_(ShapeOf(kind)) {}
   BigProgram Run();
 
  private:
@@ -188,9 +215,10 @@ class Generator {
   std::string SameBlockTarget(int unit, std::uint32_t start, std::uint32_t next);
   std::string ByteEqu();
   std::string WordEqu();
-  std::string Reg() { return "R" + Dec(rng_.Below(8)); }
+  std::string Reg() { return std::string("R") + Dec(rng_.Below(8)); }
   std::string Ri() { return "@R" + Dec(rng_.Below(2)); }
 
+  const Shape shape_;
   BigProgram program_;
   std::string* out_ = &program_.source;
   const char* lineEnd_ = "\r\n";
@@ -202,11 +230,21 @@ class Generator {
   std::vector<Equ> aliasable_;  // EQUs another EQU may name as its value
   int equCount_ = 0;
   int orgCount_ = 0;
-  const std::set<int> orgUnits_ = {1000, 2200, 3000, 4000};
+  bool endWritten_ = false;  // the lines after END are never read
 };
 
+bool IsStatementLine(const std::string& text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  return first != std::string::npos && text[first] != ';';
+}
+
 void Generator::Line(const std::string& text) {
-  *out_ += text;
+  std::string line = text;
+  if (shape_.commentEveryStatement && !endWritten_ && IsStatementLine(text)) {
+    line += " " + std::string(kLongComments[program_.lineCount % 4]);
+  }
+  if (line.size() > kLineLimit && IsStatementLine(line)) throw std::logic_error("statement line too long: " + line);
+  *out_ += line;
   *out_ += lineEnd_;
   ++program_.lineCount;
 }
@@ -331,7 +369,7 @@ void Generator::Preamble() {
   Line("; constants and code size, with every kind of line.");
   Line(";" + std::string(299, '-'));  // longer than a line can be; cut when read
   Line("");
-  for (int n = 0; n < kTopEqus; ++n) {
+  for (int n = 0; n < shape_.topEqus; ++n) {
     if (n % 100 == 0) Line("; constants " + Dec(n) + " to " + Dec(n + 99));
     if (n % 250 == 0) Line("");
     EmitEqu();
@@ -343,7 +381,7 @@ void Generator::Preamble() {
   Line(Indent() + "ORG 0003H");
   Line(Indent() + "RETI");
   Line(Indent() + "ORG 00001011B         ; timer 0 vector at 0BH");
-  Line(Indent() + "LJMP " + LabelName(kUnits - 1));
+  Line(Indent() + "LJMP " + LabelName(shape_.units - 1));
   Line(Indent() + "ORG 13H");
   Line(Indent() + "RETI");
   Line(Indent() + "ORG 1BH");
@@ -400,7 +438,7 @@ std::string Generator::Far() {
   switch (rng_.Below(5)) {
     case 3: return WordEqu();
     case 4: return Hex4(rng_.Next());
-    default: return LabelName(rng_.Below(kUnits));  // forward or backward
+    default: return LabelName(rng_.Below(shape_.units));  // forward or backward
   }
 }
 
@@ -523,7 +561,8 @@ Statement Generator::RelativeJump(Target target) {
 }
 
 std::vector<Statement> Generator::CodeBody(int unit, bool forwardAllowed) {
-  std::size_t target = kCodeTarget * static_cast<std::size_t>(unit + 1) / kUnits;
+  std::size_t target =
+      shape_.codeTarget * static_cast<std::size_t>(unit + 1) / static_cast<std::size_t>(shape_.units);
   std::vector<Statement> body;
   std::size_t size = 0;
   auto add = [&](Statement statement) {
@@ -537,7 +576,7 @@ std::vector<Statement> Generator::CodeBody(int unit, bool forwardAllowed) {
   if (unit % 3 == 0) {
     static const char* const kFar[] = {"LJMP ", "LCALL ", "MOV DPTR,#"};
     int form = rng_.Below(3);
-    add({kFar[form] + LabelName(rng_.Below(kUnits)), 3});
+    add({kFar[form] + LabelName(rng_.Below(shape_.units)), 3});
   }
   while (program_.codeBytes + size < target || body.empty()) add(Filler());
   if (rng_.Below(2) == 0) add(RelativeJump(rng_.Below(2) ? Target::kOwnLabel : Target::kPreviousLabel));
@@ -606,6 +645,14 @@ std::vector<Statement> Generator::DataBody() {
   return body;
 }
 
+// An AJMP or ACALL whose next address starts a new 2 KB block reaches that
+// block, as the chip does; sdld checks the block of the instruction's own
+// address instead and fails on it. So that all three assemblers can be
+// compared on one program, such a statement gives way to a 2-byte stand-in
+// (after its target is drawn, so that the rest of the program stays as it was).
+bool EndsOnBlockBoundary(std::uint32_t at, std::uint32_t next) { return (at ^ next) >= 0x800; }
+const char* const kBoundaryStandIn = "MOV A,#0AAH";
+
 void Generator::Render(int unit, const std::vector<Statement>& body) {
   std::uint32_t start = location_;
   std::uint32_t total = 0;
@@ -642,9 +689,11 @@ void Generator::Render(int unit, const std::vector<Statement>& body) {
         } else {
           text += SameBlockTarget(unit, start, next);
         }
+        if (EndsOnBlockBoundary(at, next)) text.assign(kBoundaryStandIn);
         break;
       case Target::kSameBlock:
         text += SameBlockTarget(unit, start, next);
+        if (EndsOnBlockBoundary(at, next)) text.assign(kBoundaryStandIn);
         break;
     }
     if (rng_.Below(6) == 0) text += "   ; " + Comment();
@@ -678,12 +727,12 @@ void Generator::Render(int unit, const std::vector<Statement>& body) {
 }
 
 void Generator::Unit(int unit) {
-  if (unit == kIncludeFirst) {
+  if (unit == shape_.includeFirst) {
     Line("INCLUDE " + program_.includeName + "   ; tables and routines");
     out_ = &program_.include;
     lineEnd_ = "\n";  // the included file has Unix line ends
-    Line("; included file: units " + Dec(kIncludeFirst) + " to " + Dec(kIncludeEnd - 1));
-  } else if (unit == kIncludeEnd) {
+    Line("; included file: units " + Dec(shape_.includeFirst) + " to " + Dec(shape_.includeEnd - 1));
+  } else if (unit == shape_.includeEnd) {
     out_ = &program_.source;
     lineEnd_ = "\r\n";
     Line("; back in the main source");
@@ -696,11 +745,12 @@ void Generator::Unit(int unit) {
   }
   if (unit % 13 == 6) Line(Indent() + "; indented comment: " + Comment());
   if (unit % 29 == 11) Line("\t; " + Comment());
-  if (orgUnits_.count(unit) != 0) EmitOrg();
-  int due = kTopEqus + static_cast<int>(static_cast<long>(unit + 1) * (kSourceEqus - kTopEqus) / kUnits);
+  if (shape_.orgUnits.count(unit) != 0) EmitOrg();
+  int due = shape_.topEqus + static_cast<int>(static_cast<long>(unit + 1) * (shape_.sourceEqus - shape_.topEqus) /
+                                              shape_.units);
   while (equCount_ < due) EmitEqu();
 
-  bool forwardAllowed = unit + 1 < kUnits && orgUnits_.count(unit + 1) == 0;
+  bool forwardAllowed = unit + 1 < shape_.units && shape_.orgUnits.count(unit + 1) == 0;
   bool data = unit % 37 == 17;
   Render(unit, data ? DataBody() : CodeBody(unit, forwardAllowed));
 }
@@ -708,14 +758,15 @@ void Generator::Unit(int unit) {
 BigProgram Generator::Run() {
   WriteDefinitions();
   Preamble();
-  for (int unit = 0; unit < kUnits; ++unit) Unit(unit);
-  while (equCount_ < kSourceEqus) EmitEqu();
+  for (int unit = 0; unit < shape_.units; ++unit) Unit(unit);
+  while (equCount_ < shape_.sourceEqus) EmitEqu();
   Line("");
   Line(Indent() + "END");
+  endWritten_ = true;
   Line("; after the END statement nothing is read");
   Line("        this line would not assemble");
 
-  if (equCount_ != kSourceEqus) throw std::logic_error("EQU count");
+  if (equCount_ != shape_.sourceEqus) throw std::logic_error("EQU count");
   if (location_ > 0x10000) throw std::logic_error("code above 64 KB");
   program_.labelCount = labelAddress_.size();
   program_.sourceEquCount = static_cast<std::size_t>(equCount_);
@@ -725,6 +776,6 @@ BigProgram Generator::Run() {
 
 }  // namespace
 
-BigProgram GenerateBigProgram() { return Generator().Run(); }
+BigProgram GenerateProgram(ProgramKind kind) { return Generator(kind).Run(); }
 
 }  // namespace tevron::bench

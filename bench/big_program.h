@@ -1,7 +1,7 @@
-// A generated assembly program at the assembler's limits: about 60 KB of
-// code, 4 900 labels and 4 900 EQU constants of its own (with the 100 of its
-// definition file the EQU table is full), using every kind of line and every
-// instruction group, with an included file.
+// A generated assembly program using every kind of line and every
+// instruction group, with an included file. At the assembler's limits it has
+// about 60 KB of code, 4 900 labels and 4 900 EQU constants of its own (with
+// the 100 of its definition file the EQU table is full).
 #pragma once
 
 #include <cstddef>
@@ -26,7 +26,14 @@ struct BigProgram {
   std::size_t lineCount = 0;  // main source and included file together
 };
 
-// Always the same program (a fixed pseudo-random seed).
-BigProgram GenerateBigProgram();
+enum class ProgramKind {
+  kLimits,
+  kTypical,          // about 1 300 lines and 2 KB of code
+  kLimitsCommented,  // kLimits with a 64-character comment on every statement line
+};
+
+// Always the same program of a kind (a fixed pseudo-random seed). The
+// commented kind differs from kLimits only by the comments it adds.
+BigProgram GenerateProgram(ProgramKind kind);
 
 }  // namespace tevron::bench

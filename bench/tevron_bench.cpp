@@ -3,9 +3,12 @@
 // temporary folder.
 //
 //   tevron_bench [benchmark options]   runs the benchmarks
-//   tevron_bench --write FOLDER        only writes the generated files there,
+//   tevron_bench --write FOLDER [KIND] only writes the generated files there,
 //                                      for measuring the program's peak memory
-//                                      with /usr/bin/time -v (bench/run.sh)
+//                                      with /usr/bin/time -v (bench/run.sh) or
+//                                      side by side with other assemblers
+//                                      (bench/compare.sh); KIND is limits (the
+//                                      default), typical or commented
 //
 // The peak memory is not taken from wait4 here: a child forked from this
 // process starts with this process's pages counted in its high-water mark.
@@ -31,10 +34,11 @@
 namespace {
 
 using tevron::bench::BigProgram;
+using tevron::bench::ProgramKind;
 namespace fs = std::filesystem;
 
 const BigProgram& Program() {
-  static const BigProgram program = tevron::bench::GenerateBigProgram();
+  static const BigProgram program = tevron::bench::GenerateProgram(ProgramKind::kLimits);
   return program;
 }
 
@@ -113,8 +117,7 @@ void WriteFile(const fs::path& path, const std::string& contents) {
   if (!file) Fail("cannot write " + path.string(), "", "");
 }
 
-void WriteProgram(const fs::path& folder) {
-  const BigProgram& program = Program();
+void WriteProgram(const fs::path& folder, const BigProgram& program) {
   fs::create_directories(folder);
   WriteFile(folder / program.sourceName, program.source);
   WriteFile(folder / program.includeName, program.include);
@@ -162,7 +165,7 @@ void BM_RealProgram(benchmark::State& state) {
   char pattern[] = "/tmp/tevron_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) Fail("mkdtemp failed", "", "");
   fs::path folder = pattern;
-  WriteProgram(folder);
+  WriteProgram(folder, program);
   for (auto _ : state) {
     int exitCode = RunProgram(folder, {"/H", "/L", "/B", program.sourceName});
     state.PauseTiming();
@@ -183,15 +186,23 @@ void BM_RealProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_RealProgram)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::optional<ProgramKind> KindNamed(const std::string& name) {
+  if (name == "limits") return ProgramKind::kLimits;
+  if (name == "typical") return ProgramKind::kTypical;
+  if (name == "commented") return ProgramKind::kLimitsCommented;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--write") {
-    if (argc != 3) {
-      std::fprintf(stderr, "usage: %s --write FOLDER\n", argv[0]);
+    std::optional<ProgramKind> kind = argc == 4 ? KindNamed(argv[3]) : ProgramKind::kLimits;
+    if ((argc != 3 && argc != 4) || !kind) {
+      std::fprintf(stderr, "usage: %s --write FOLDER [limits|typical|commented]\n", argv[0]);
       return 2;
     }
-    WriteProgram(argv[2]);
+    WriteProgram(argv[2], tevron::bench::GenerateProgram(*kind));
     return 0;
   }
   const BigProgram& program = Program();
