@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "driver/banner.h"
@@ -47,12 +48,19 @@ void OpenMainSource(Host& host, SourceInput& source) {
   NoteInputPath(source, source.inputFileName);
 }
 
-// An output named like a file the run reads (the source given as P.LST
-// with /L, say) would destroy it: that is a failure to write the output.
-void ClaimOutputName(Host& host, RunState& run, const std::string& name) {
+// Every output of the run is created here. An output named like a file the
+// run reads (the source given as P.LST with /L, say) would destroy it: that
+// is a failure to write the output. A link at the name is removed first, so
+// that the file it leads to is never truncated nor, when the run fails,
+// deleted; and the name is recorded only once this run has created it.
+template <typename Output>
+void CreateOutput(Host& host, RunState& run, const std::string& name, std::optional<Output>& output) {
   for (const std::string& input : run.source.inputPaths) {
     if (host.SameFile(input, name)) throw FatalError(ErrorCode::kWriteFailed, name);
   }
+  if (host.IsLink(name) && !host.RemoveFile(name)) throw FatalError(ErrorCode::kWriteFailed, name);
+  output.emplace(host, name);
+  run.createdFiles.push_back(name);
 }
 
 void ReadDefinitions(Host& host, RunState& run) {
@@ -99,16 +107,8 @@ void StartPassTwo(Host& host, RunState& run) {
   // An END inside an included file may have ended pass 1 before its end.
   source.include.reset();
   source.includeActive = false;
-  if (run.options.listingWanted) {
-    ClaimOutputName(host, run, run.options.listingFileName);
-    run.listing.emplace(host, run.options.listingFileName);
-    run.createdFiles.push_back(run.options.listingFileName);
-  }
-  if (run.options.hexWanted) {
-    ClaimOutputName(host, run, run.options.hexFileName);
-    run.hex.emplace(host, run.options.hexFileName);
-    run.createdFiles.push_back(run.options.hexFileName);
-  }
+  if (run.options.listingWanted) CreateOutput(host, run, run.options.listingFileName, run.listing);
+  if (run.options.hexWanted) CreateOutput(host, run, run.options.hexFileName, run.hex);
   run.pass.locationCounter = 0;
   run.pass.codeByteTotal = 0;
   run.symbols->equListCursor = run.symbols->definitionEquCount;
@@ -121,10 +121,9 @@ void WriteOutputs(Host& host, RunState& run) {
     run.hex.reset();
   }
   if (run.options.binWanted) {
-    ClaimOutputName(host, run, run.options.binFileName);
-    OutputFile binary(host, run.options.binFileName);
-    run.createdFiles.push_back(run.options.binFileName);
-    WriteBinaryFile(binary, run.image->LowHalf(), run.image->HighHalf(),
+    std::optional<OutputFile> binary;
+    CreateOutput(host, run, run.options.binFileName, binary);
+    WriteBinaryFile(*binary, run.image->LowHalf(), run.image->HighHalf(),
                     static_cast<std::size_t>(run.pass.locationCounter));
   }
 }

@@ -32,10 +32,17 @@ std::string ExpandTabs(const std::string& raw) {
   return CutTo(expanded, kMaxLineLength);
 }
 
-void RemoveOutputs(Host& host, RunState& run) {
+// Closes and removes the outputs this run created; gives a line for each one
+// that is left behind, so that the user does not take it for a result.
+std::string RemoveOutputs(Host& host, RunState& run) {
   run.hex.reset();
   run.listing.reset();
-  for (const std::string& name : run.createdFiles) host.RemoveFile(name);
+  std::string notes;
+  for (const std::string& name : run.createdFiles) {
+    if (!host.RemoveFile(name)) notes += "Nie mozna usunac zbioru \"" + name + "\" !\n";
+  }
+  run.createdFiles.clear();
+  return notes;
 }
 
 std::string Message(const FatalError& error) {
@@ -88,7 +95,7 @@ const char* ErrorMessage(ErrorCode code) {
 }
 
 void ReportFatalError(Host& host, const FatalError& error, RunState& run) {
-  RemoveOutputs(host, run);
+  std::string removalNotes = RemoveOutputs(host, run);
   std::string text = Message(error);
   switch (LayoutOf(error.code())) {
     case Layout::kPlain:
@@ -106,8 +113,10 @@ void ReportFatalError(Host& host, const FatalError& error, RunState& run) {
       break;
     }
   }
+  // Standard output first, so that a console shows the progress lines above
+  // the message; a failed flush (a closed pipe) is no concern of the report.
   host.FlushOut();
-  host.WriteErr(text);
+  host.WriteErr(text + removalNotes);
 }
 
 }  // namespace tevron

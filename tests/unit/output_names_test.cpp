@@ -1,0 +1,72 @@
+// Links at the names of outputs and outputs that cannot be removed, over the
+// in-memory host.
+#include <gtest/gtest.h>
+
+#include "driver/assembler.h"
+#include "driver/memory_host.h"
+
+namespace tevron {
+namespace {
+
+class OutputNamesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host = MemoryHost();
+    host.files["8051.DEF"] = "Test chip\r\n*\r\nACC EQU 0E0H\r\n";
+    host.files["KEEP.TXT"] = "precious\r\n";
+    host.arguments = {"/H", "/L", "/B", "T.ASM"};
+  }
+  void Source(const char* body) { host.files["T.ASM"] = std::string("CPU 8051.DEF\r\n") + body; }
+
+  MemoryHost host;
+};
+
+TEST_F(OutputNamesTest, ALinkAtAnOutputNameIsReplacedAndItsTargetKept) {
+  for (const char* body : {"    NOP\r\n    END\r\n", "    SJMP NOWHERE\r\n    END\r\n"}) {
+    SetUp();
+    Source(body);
+    host.links = {{"T.HEX", "KEEP.TXT"}, {"T.LST", "KEEP.TXT"}, {"T.BIN", "KEEP.TXT"}};
+    int exitCode = RunAssembler(host);
+    EXPECT_EQ(host.File("KEEP.TXT"), "precious\r\n") << body;
+    bool passed = exitCode == 0;
+    // A failed run never comes to the binary file: that link stays.
+    EXPECT_EQ(host.links.size(), passed ? 0U : 1U) << body;
+    EXPECT_EQ(host.HasFile("T.HEX"), passed) << body;
+    EXPECT_EQ(host.HasFile("T.LST"), passed) << body;
+    EXPECT_EQ(host.HasFile("T.BIN"), passed) << body;
+  }
+}
+
+TEST_F(OutputNamesTest, ALinkToAFileTheRunReadsStaysAWriteError) {
+  Source("INCLUDE PART.INC\r\n    END\r\n");
+  host.files["PART.INC"] = "    NOP\r\n";
+  host.links = {{"T.LST", "PART.INC"}};
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Blad zapisu zbioru \"T.LST\" !\n");
+  EXPECT_EQ(host.links.count("T.LST"), 1U);
+  EXPECT_EQ(host.File("PART.INC"), "    NOP\r\n");
+}
+
+TEST_F(OutputNamesTest, ALinkThatCannotBeRemovedIsAWriteError) {
+  Source("    NOP\r\n    END\r\n");
+  host.links = {{"T.HEX", "KEEP.TXT"}};
+  host.failingRemoves = {"T.HEX"};
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Blad zapisu zbioru \"T.HEX\" !\n");
+  EXPECT_EQ(host.File("KEEP.TXT"), "precious\r\n");
+  EXPECT_FALSE(host.HasFile("T.LST"));
+}
+
+TEST_F(OutputNamesTest, AnOutputLeftBehindIsNamedAfterTheMessage) {
+  Source("    SJMP NOWHERE\r\n    END\r\n");
+  host.failingRemoves = {"T.LST"};
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err,
+            "Zbior: \"T.ASM\"\nBlad w 2 linii: Niezdefiniowana etykieta\n\"    SJMP NOWHERE\"\n"
+            "Nie mozna usunac zbioru \"T.LST\" !\n");
+  EXPECT_TRUE(host.HasFile("T.LST"));
+  EXPECT_FALSE(host.HasFile("T.HEX"));
+}
+
+}  // namespace
+}  // namespace tevron
