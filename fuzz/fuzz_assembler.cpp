@@ -257,6 +257,19 @@ void CheckGoodRun(const WatchedHost& host) {
   }
 }
 
+// The message of the check that both passes agree, wherever it stands; the
+// quoted source line and the file names are the user's text, not the
+// program's.
+bool PassesDisagreed(const std::string& err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    bool usersText = line.rfind('"', 0) == 0 || line.rfind("Zbior: ", 0) == 0 ||
+                     line.rfind("Blad zapisu zbioru ", 0) == 0 || line.rfind("Nie mozna usunac zbioru ", 0) == 0;
+    if (!usersText && line.find("Blad wewnetrzny") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Every file the run did not create is as it was.
 void CheckUntouched(const WatchedHost& host, const std::map<std::string, std::string>& before,
                     const std::map<std::string, std::string>& linksBefore) {
@@ -297,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int exitCode = tevron::RunAssembler(host);
 
   Require(exitCode == 0 || exitCode == 1, "an exit code other than 0 and 1");
-  Require(host.err.find("Blad wewnetrzny") == std::string::npos, "the passes disagree");
+  Require(!PassesDisagreed(host.err), "the passes disagree");
   CheckUntouched(host, before, linksBefore);
   if (exitCode == 1) {
     Require(!host.err.empty(), "a failed run without a message");

@@ -2,7 +2,9 @@
 //   TEVRON_FAULT_CALL  open, read, write, close or unlink
 //   TEVRON_FAULT_AT    which call of that kind, counted from 1
 //   TEVRON_FAULT_KIND  ENOSPC, EIO or EINTR (the call fails with that error),
-//                      or SHORT (a read or write moves half the bytes asked)
+//                      or SHORT (a read or write moves half the bytes asked),
+//                      or PAUSE (the call waits for a signal, after creating
+//                      the file TEVRON_FAULT_PAUSED, and then goes ahead)
 //   TEVRON_FAULT_LOG   a file that receives, when the program exits, the
 //                      number of calls of each kind and the path of the call
 //                      struck
@@ -29,8 +31,10 @@ constexpr int kMaxDescriptors = 1024;
 struct Settings {
   int call = -1;
   long at = 0;
-  int error = 0;  // 0: a short count
+  int error = 0;  // 0: a short count or a pause
+  bool pause = false;
   const char* log = nullptr;
+  const char* paused = nullptr;
 };
 
 Settings ReadSettings() {
@@ -44,7 +48,9 @@ Settings ReadSettings() {
   const char* kind = std::getenv("TEVRON_FAULT_KIND");
   auto is = [kind](const char* name) { return kind != nullptr && std::strcmp(kind, name) == 0; };
   settings.error = is("ENOSPC") ? ENOSPC : is("EINTR") ? EINTR : is("SHORT") ? 0 : EIO;
+  settings.pause = is("PAUSE");
   settings.log = std::getenv("TEVRON_FAULT_LOG");
+  settings.paused = std::getenv("TEVRON_FAULT_PAUSED");
   return settings;
 }
 
@@ -63,11 +69,19 @@ Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-// Counts the call; true when it is the one to strike.
+void PauseForSignal() {
+  if (TheSettings().paused != nullptr) std::fclose(std::fopen(TheSettings().paused, "w"));
+  ::pause();
+}
+
+// Counts the call; true when it is the one to strike with an error or a
+// short count.
 bool Strikes(Call call, const char* path) {
   if (++counts[call] != TheSettings().at || TheSettings().call != call) return false;
   std::snprintf(struck, sizeof struck, "%s %s", kCallNames[call], path);
-  return true;
+  if (!TheSettings().pause) return true;
+  PauseForSignal();
+  return false;
 }
 
 const char* PathOf(int fd) { return fd >= 0 && fd < kMaxDescriptors ? paths[fd] : ""; }
