@@ -7,6 +7,8 @@ set -uo pipefail
 set -m  # background jobs keep SIGINT, as a shell at a terminal starts them
 tevron=$1
 library=$2
+# A sanitized program reports a library preloaded before the sanitizer's own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
