@@ -189,18 +189,21 @@ std::unique_ptr<InputStream> RealHost::OpenForReading(const std::string& path) {
 
 bool RealHost::IsLink(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 && (S_ISLNK(status.st_mode) || status.st_nlink > 1);
+  return ::lstat(path.c_str(), &status) == 0 &&
+         (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_nlink > 1));
 }
 
 std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
   // A symbolic link put at the name after the driver removed one is not
-  // followed: that is a failure to create the file.
+  // followed: that is a failure to create the file. The open must not block
+  // (a FIFO without a reader) while the termination signals are held.
   int fd = -1;
   WithTerminationHeld([&] {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd >= 0) createdFiles.Add(path);
   });
   if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<FdOutput>(fd);
 }
 
