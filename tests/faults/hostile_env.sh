@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program where the disk and the console work against it: links at
-# the output names, a closed pipe on standard output, and termination signals
-# in the middle of pass 2.
+# the output names, a closed pipe or a full device on standard output, and
+# termination signals in the middle of pass 2.
 #   hostile_env.sh TEVRON FAULT_LIBRARY
 set -uo pipefail
 set -m  # background jobs keep SIGINT, as a shell at a terminal starts them
@@ -104,6 +104,21 @@ for last in '    NOP' '    SJMP NOWHERE'; do
     expect_exit "$(cat status)" 1
     grep -qF 'Niezdefiniowana etykieta' err || fail "message: $(cat err)"
     no_outputs
+  fi
+done
+
+# A full standard output.
+for last in '    NOP' '    SJMP NOWHERE'; do
+  label="full standard output, last line '$last'"
+  fresh "$last"
+  "$tevron" /H F.ASM >/dev/full 2>err
+  status=$?
+  if [[ $last == *NOP ]]; then
+    expect_exit "$status" 0
+    [[ -s err ]] && fail "message: $(cat err)"
+  else
+    expect_exit "$status" 1
+    grep -qF 'Niezdefiniowana etykieta' err || fail "message: $(cat err)"
   fi
 done
 

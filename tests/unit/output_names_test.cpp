@@ -1,5 +1,5 @@
-// Links at the names of outputs and outputs that cannot be removed, over the
-// in-memory host.
+// Links at the names of outputs, outputs that cannot be closed or removed,
+// and inputs that fail part way, over the in-memory host.
 #include <gtest/gtest.h>
 
 #include "driver/assembler.h"
@@ -66,6 +66,30 @@ TEST_F(OutputNamesTest, AnOutputLeftBehindIsNamedAfterTheMessage) {
             "Nie mozna usunac zbioru \"T.LST\" !\n");
   EXPECT_TRUE(host.HasFile("T.LST"));
   EXPECT_FALSE(host.HasFile("T.HEX"));
+}
+
+TEST_F(OutputNamesTest, AFailurePartWayThroughAFileEndsTheRunAndLeavesNoOutput) {
+  struct Case {
+    const char* what;
+    void (*inject)(MemoryHost&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"closing the listing", [](MemoryHost& h) { h.failingCloses = {"T.LST"}; }, "Blad zapisu zbioru \"T.LST\" !\n"},
+      {"closing the binary", [](MemoryHost& h) { h.failingCloses = {"T.BIN"}; }, "Blad zapisu zbioru \"T.BIN\" !\n"},
+      {"reading the source", [](MemoryHost& h) { h.readLimits = {{"T.ASM", 20}}; },
+       "Nie znaleziono zbioru wejsciowego !\n"},
+      {"reading the definitions", [](MemoryHost& h) { h.readLimits = {{"8051.DEF", 5}}; },
+       "Nie znaleziono pliku definicyjnego CPU !\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Source("    NOP\r\n    NOP\r\n    END\r\n");
+    c.inject(host);
+    EXPECT_EQ(RunAssembler(host), 1) << c.what;
+    EXPECT_EQ(host.err, c.message) << c.what;
+    EXPECT_FALSE(host.HasFile("T.HEX") || host.HasFile("T.LST") || host.HasFile("T.BIN")) << c.what;
+  }
 }
 
 }  // namespace
