@@ -5,11 +5,11 @@
 # the definition file and every other input file by name, split by NUL bytes.
 # Inputs above 64 KB are left out: they slow the fuzzer and add nothing the
 # small ones do not reach.
-#   fuzz/make_corpus.sh OUTPUT_FOLDER
+#   fuzz/make_corpus.sh [OUTPUT_FOLDER]   (fuzz/corpus when none is given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:?usage: make_corpus.sh OUTPUT_FOLDER}
-mkdir -p "$out"
+out=${1:-$root/fuzz/corpus}
+rm -rf "$out" && mkdir -p "$out"
 limit=65536
 
 # Writes one seed: $1 the seed's file, $2 the options byte, $3 the folder of
