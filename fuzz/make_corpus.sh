@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/fuzz/corpus}
-rm -rf "$out" && mkdir -p "$out"
+mkdir -p "$out"
 limit=65536
 
 # Writes one seed: $1 the seed's file, $2 the options byte, $3 the folder of
