@@ -20,9 +20,10 @@
 // binary and of the listing's code column; after a failed one nothing the
 // run created may be left (unless its removal failed and the run said so)
 // and nothing else may have changed.
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,10 +37,6 @@
 #include "driver/assembler.h"
 #include "driver/memory_host.h"
 
-#ifndef TEVRON_SHIPPED_DEFS
-#define TEVRON_SHIPPED_DEFS "defs"
-#endif
-
 namespace {
 
 using tevron::MemoryHost;
@@ -48,9 +45,18 @@ constexpr const char* kShippedFolder = "/usr/share/tevron/defs";
 constexpr const char* kDefaultDefinitions = "chip\r\n*\r\nACC EQU 0E0H\r\nB EQU 0F0H\r\nCY EQU 0D7H\r\n";
 constexpr const char* kKeep = "precious\r\n";
 
+// The CPU line above the main source, by byte 1: none, a local file, the
+// same in lower case (the case-insensitive lookup), a shipped file in either
+// case, a file in a folder, no file name at all, a file that is only shipped.
 const char* const kCpuLines[] = {
-    nullptr,         "CPU 8051.DEF\r\n",      "cpu 8051.def\r\n", "CPU AT89S52.DEF\r\n",
-    "CPU at89s52.def\r\n", "\tCPU SUB/X.DEF\r\n", "CPU\r\n",          "CPU 8052.DEF\r\n",
+    nullptr,
+    "CPU 8051.DEF\r\n",
+    "cpu 8051.def\r\n",
+    "CPU AT89S52.DEF\r\n",
+    "CPU at89s52.def\r\n",
+    "\tCPU SUB/X.DEF\r\n",
+    "CPU\r\n",
+    "CPU 8052.DEF\r\n",
 };
 
 enum class Failure { kNone, kCreate, kWrite, kRead, kClose, kRemove, kOpen, kNoneAgain };

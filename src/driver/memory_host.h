@@ -14,15 +14,15 @@ namespace tevron {
 class MemoryHost : public Host {
  public:
   std::vector<std::string> arguments;
-  std::map<std::string, std::string> files;  // by path, "./" and "//" folded away
-  std::set<std::string> folders;             // folders beyond those that hold files
-  std::map<std::string, std::string> links;  // link names and the paths they lead to
-  std::set<std::string> unreadable;          // files that exist but fail to open
+  std::map<std::string, std::string> files;        // by path, "./" and "//" folded away
+  std::set<std::string> folders;                   // folders beyond those that hold files
+  std::map<std::string, std::string> links;        // link names and the paths they lead to
+  std::set<std::string> unreadable;                // files that exist but fail to open
   std::map<std::string, std::size_t> readLimits;   // files whose reading fails past so many bytes
-  std::set<std::string> failingCreates;      // output files that cannot be created
+  std::set<std::string> failingCreates;            // output files that cannot be created
   std::map<std::string, std::size_t> writeLimits;  // output files that fail past so many bytes
-  std::set<std::string> failingCloses;       // output files whose closing fails
-  std::set<std::string> failingRemoves;      // names that cannot be removed
+  std::set<std::string> failingCloses;             // output files whose closing fails
+  std::set<std::string> failingRemoves;            // names that cannot be removed
   std::vector<std::string> definitionFolders;
   std::vector<TimeOfDay> clock;  // successive readings; the last one repeats
   std::string out;
