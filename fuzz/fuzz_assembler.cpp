@@ -32,6 +32,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/assembler.h"
@@ -95,15 +96,14 @@ const std::map<std::string, std::string>& ShippedDefinitions() {
 }
 
 std::vector<std::string> SplitParts(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) {
-      parts.emplace_back();
-    } else {
-      parts.back().push_back(static_cast<char>(data[i]));
-    }
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> parts;
+  for (;;) {
+    std::size_t end = rest.find('\0');
+    parts.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) return parts;
+    rest.remove_prefix(end + 1);
   }
-  return parts;
 }
 
 std::string Lower(std::string text) {
