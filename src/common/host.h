@@ -1,7 +1,8 @@
 // Everything the assembler needs from the machine it runs on: files, the
 // directory listing, the clock, the console and the program's arguments.
-// The real program uses the operating system (driver/real_host); tests and
-// the fuzzer run a whole assembly in memory (driver/memory_host).
+// The real program uses the operating system (driver/real_host); the tests,
+// the benchmark and the fuzzer run a whole assembly in memory
+// (driver/memory_host, a library of its own outside the program).
 #pragma once
 
 #include <cstddef>
@@ -49,13 +50,19 @@ class Host {
   virtual bool IsRegularFile(const std::string& path) = 0;
   // True when both names lead to one existing file.
   virtual bool SameFile(const std::string& first, const std::string& second) = 0;
+  // True when the name is a symbolic link, or one of several hard links to a
+  // file: writing through it would change a file that has other names.
+  virtual bool IsLink(const std::string& path) = 0;
   // The names in a directory, without "." and ".."; empty when it cannot be read.
   virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
   // Nothing when the file cannot be opened for reading.
   virtual std::unique_ptr<InputStream> OpenForReading(const std::string& path) = 0;
-  // Creates or truncates the file; nothing when that fails.
+  // Creates or truncates the file, never through a symbolic link; nothing
+  // when that fails.
   virtual std::unique_ptr<OutputStream> CreateFile(const std::string& path) = 0;
-  virtual void RemoveFile(const std::string& path) = 0;
+  // Removes the name (never what a symbolic link leads to); false when that
+  // fails.
+  virtual bool RemoveFile(const std::string& path) = 0;
   // Folders that hold the definition files shipped with the program.
   virtual std::vector<std::string> DefinitionFolders() = 0;
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "driver/banner.h"
@@ -39,12 +40,19 @@ void AllocateBuffers(RunState& run) {
   }
 }
 
-// An output named like a file the run reads (the source given as P.LST
-// with /L, say) would destroy it: that is a failure to write the output.
-void ClaimOutputName(Host& host, RunState& run, const std::string& name) {
+// Every output of the run is created here. An output named like a file the
+// run reads (the source given as P.LST with /L, say) would destroy it: that
+// is a failure to write the output. A link at the name is removed first, so
+// that the file it leads to is never truncated nor, when the run fails,
+// deleted; and the name is recorded only once this run has created it.
+template <typename Output>
+void CreateOutput(Host& host, RunState& run, const std::string& name, std::optional<Output>& output) {
   for (const std::string& input : run.source->InputPaths()) {
     if (host.SameFile(input, name)) throw FatalError(ErrorCode::kWriteFailed, name);
   }
+  if (host.IsLink(name) && !host.RemoveFile(name)) throw FatalError(ErrorCode::kWriteFailed, name);
+  output.emplace(host, name);
+  run.createdFiles.push_back(name);
 }
 
 void ReadDefinitions(Host& host, RunState& run) {
@@ -86,16 +94,8 @@ void RunPass(Host& host, RunState& run, void (*handleLine)(const ScannedLine&, P
 void StartPassTwo(Host& host, RunState& run) {
   run.source->OpenMain(host);
   run.pass.passTwo = true;
-  if (run.options.listingWanted) {
-    ClaimOutputName(host, run, run.options.listingFileName);
-    run.listing.emplace(host, run.options.listingFileName);
-    run.createdFiles.push_back(run.options.listingFileName);
-  }
-  if (run.options.hexWanted) {
-    ClaimOutputName(host, run, run.options.hexFileName);
-    run.hex.emplace(host, run.options.hexFileName);
-    run.createdFiles.push_back(run.options.hexFileName);
-  }
+  if (run.options.listingWanted) CreateOutput(host, run, run.options.listingFileName, run.listing);
+  if (run.options.hexWanted) CreateOutput(host, run, run.options.hexFileName, run.hex);
   run.pass.locationCounter = 0;
   run.pass.codeByteTotal = 0;
   run.pass.equListCursor = run.symbols->definitionEquCount;
@@ -108,10 +108,9 @@ void WriteOutputs(Host& host, RunState& run) {
     run.hex.reset();
   }
   if (run.options.binWanted) {
-    ClaimOutputName(host, run, run.options.binFileName);
-    OutputFile binary(host, run.options.binFileName);
-    run.createdFiles.push_back(run.options.binFileName);
-    WriteBinaryFile(binary, run.image->UpTo(static_cast<std::size_t>(run.pass.locationCounter)));
+    std::optional<OutputFile> binary;
+    CreateOutput(host, run, run.options.binFileName, binary);
+    WriteBinaryFile(*binary, run.image->UpTo(static_cast<std::size_t>(run.pass.locationCounter)));
   }
 }
 

@@ -82,10 +82,17 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-void RemoveOutputs(Host& host, RunState& run) {
+// Closes and removes the outputs this run created; gives a line for each one
+// that is left behind, so that the user does not take it for a result.
+std::string RemoveOutputs(Host& host, RunState& run) {
   run.hex.reset();
   run.listing.reset();
-  for (const std::string& name : run.createdFiles) host.RemoveFile(name);
+  std::string notes;
+  for (const std::string& name : run.createdFiles) {
+    if (!host.RemoveFile(name)) notes += "Nie mozna usunac zbioru \"" + name + "\" !\n";
+  }
+  run.createdFiles.clear();
+  return notes;
 }
 
 // The source line an error concerns: the one it was raised at, else the
@@ -118,10 +125,12 @@ std::string ReportText(const FatalError& error, const RunState& run) {
 }  // namespace
 
 void ReportFatalError(Host& host, const FatalError& error, RunState& run) {
-  RemoveOutputs(host, run);
+  std::string removalNotes = RemoveOutputs(host, run);
   std::string text = ReportText(error, run);
+  // Standard output first, so that a console shows the progress lines above
+  // the message; a failed flush (a closed pipe) is no concern of the report.
   host.FlushOut();
-  host.WriteErr(text);
+  host.WriteErr(text + removalNotes);
 }
 
 }  // namespace tevron

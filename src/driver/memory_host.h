@@ -14,11 +14,15 @@ namespace tevron {
 class MemoryHost : public Host {
  public:
   std::vector<std::string> arguments;
-  std::map<std::string, std::string> files;  // by path, "./" and "//" folded away
-  std::set<std::string> folders;             // folders beyond those that hold files
-  std::set<std::string> unreadable;          // files that exist but fail to open
-  std::set<std::string> failingCreates;      // output files that cannot be created
+  std::map<std::string, std::string> files;        // by path, "./" and "//" folded away
+  std::set<std::string> folders;                   // folders beyond those that hold files
+  std::map<std::string, std::string> links;        // link names and the paths they lead to
+  std::set<std::string> unreadable;                // files that exist but fail to open
+  std::map<std::string, std::size_t> readLimits;   // files whose reading fails past so many bytes
+  std::set<std::string> failingCreates;            // output files that cannot be created
   std::map<std::string, std::size_t> writeLimits;  // output files that fail past so many bytes
+  std::set<std::string> failingCloses;             // output files whose closing fails
+  std::set<std::string> failingRemoves;            // names that cannot be removed
   std::vector<std::string> definitionFolders;
   std::vector<TimeOfDay> clock;  // successive readings; the last one repeats
   std::string out;
@@ -32,12 +36,13 @@ class MemoryHost : public Host {
   std::vector<std::string> Arguments() override { return arguments; }
   bool IsRegularFile(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override {
-    return HasFile(first) && Normalise(first) == Normalise(second);
+    return IsRegularFile(first) && Target(first) == Target(second);
   }
+  bool IsLink(const std::string& path) override { return links.count(Normalise(path)) != 0; }
   std::vector<std::string> ListDirectory(const std::string& path) override;
   std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputStream> CreateFile(const std::string& path) override;
-  void RemoveFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
   std::vector<std::string> DefinitionFolders() override { return definitionFolders; }
   TimeOfDay Now() override;
   void WriteOut(std::string_view text) override { out.append(text); }
@@ -46,6 +51,9 @@ class MemoryHost : public Host {
   void FlushOut() override {}
 
  private:
+  // The file a name leads to: the name itself unless it is a link.
+  std::string Target(const std::string& path) const;
+
   std::size_t clockReadings_ = 0;
 };
 

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +74,65 @@ std::string ExecutableFolder() {
   return executable.substr(0, executable.find_last_of('/'));
 }
 
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The outputs this process has created and not removed, where a signal
+// handler can reach them: fixed slots of C strings, changed only while the
+// termination signals are held back, so that the handler never sees a slot
+// half written.
+class CreatedFileList {
+ public:
+  void Add(const std::string& path) {
+    if (path.size() >= PATH_MAX) return;  // too long a name cannot have been created
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+      if (used_[slot] != 0) continue;
+      std::memcpy(paths_[slot], path.c_str(), path.size() + 1);
+      used_[slot] = 1;
+      return;
+    }
+  }
+  void Forget(const std::string& path) {
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+      if (used_[slot] != 0 && path == paths_[slot]) used_[slot] = 0;
+    }
+  }
+  void ForgetAll() {
+    for (std::size_t slot = 0; slot < kSlots; ++slot) used_[slot] = 0;
+  }
+  // Async-signal-safe: unlink() only.
+  void RemoveAll() const {
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+      if (used_[slot] != 0) ::unlink(paths_[slot]);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 3;  // the HEX file, the listing, the binary file
+  char paths_[kSlots][PATH_MAX] = {};
+  volatile std::sig_atomic_t used_[kSlots] = {};
+};
+
+CreatedFileList createdFiles;
+
+// Runs `action` with the termination signals held back, so that a file and
+// its entry in `createdFiles` come and go together.
+template <typename Action>
+void WithTerminationHeld(Action action) {
+  sigset_t held;
+  sigset_t previous;
+  sigemptyset(&held);
+  for (int signalNumber : kTerminationSignals) sigaddset(&held, signalNumber);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  action();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+extern "C" void RemoveOutputsAndEnd(int signalNumber) {
+  createdFiles.RemoveAll();
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
 void WriteAll(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 // Escape sequences only for a terminal that can show them, and not when
@@ -85,6 +146,25 @@ bool ColoursWanted() {
 }
 
 }  // namespace
+
+void PrepareProcessSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = RemoveOutputsAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : kTerminationSignals) sigaddset(&action.sa_mask, signalNumber);
+  for (int signalNumber : kTerminationSignals) {
+    struct sigaction previous {};
+    // A signal ignored by whoever started the program (nohup, a background
+    // job) stays ignored.
+    if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+void KeepCreatedFiles() {
+  WithTerminationHeld([] { createdFiles.ForgetAll(); });
+}
 
 RealHost::RealHost(int argc, char** argv) : arguments_(argv + 1, argv + argc), colours_(ColoursWanted()) {}
 
@@ -121,13 +201,34 @@ std::unique_ptr<InputStream> RealHost::OpenForReading(const std::string& path) {
   return std::make_unique<FdInput>(fd);
 }
 
+bool RealHost::IsLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 &&
+         (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_nlink > 1));
+}
+
 std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A symbolic link put at the name after the driver removed one is not
+  // followed: that is a failure to create the file. The open must not block
+  // (a FIFO without a reader) while the termination signals are held.
+  int fd = -1;
+  WithTerminationHeld([&] {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) createdFiles.Add(path);
+  });
   if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<FdOutput>(fd);
 }
 
-void RealHost::RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+bool RealHost::RemoveFile(const std::string& path) {
+  bool removed = false;
+  WithTerminationHeld([&] {
+    removed = ::unlink(path.c_str()) == 0;
+    if (removed) createdFiles.Forget(path);
+  });
+  return removed;
+}
 
 std::vector<std::string> RealHost::DefinitionFolders() {
   std::string executable = ExecutableFolder();

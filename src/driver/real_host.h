@@ -8,6 +8,14 @@
 
 namespace tevron {
 
+// Made once at the start of the program: a closed pipe on standard output is
+// an ordinary failed write, and SIGTERM, SIGINT or SIGHUP removes the outputs
+// created so far, then ends the program by that signal.
+void PrepareProcessSignals();
+// The outputs are the results of a run that succeeded: a later signal leaves
+// them.
+void KeepCreatedFiles();
+
 class RealHost : public Host {
  public:
   RealHost(int argc, char** argv);
@@ -15,10 +23,11 @@ class RealHost : public Host {
   std::vector<std::string> Arguments() override { return arguments_; }
   bool IsRegularFile(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
+  bool IsLink(const std::string& path) override;
   std::vector<std::string> ListDirectory(const std::string& path) override;
   std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputStream> CreateFile(const std::string& path) override;
-  void RemoveFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
   std::vector<std::string> DefinitionFolders() override;
   TimeOfDay Now() override;
   void WriteOut(std::string_view text) override;

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The real program where the disk and the console work against it: links at
+# the output names, a closed pipe or a full device on standard output, and
+# termination signals in the middle of pass 2.
+#   hostile_env.sh TEVRON FAULT_LIBRARY
+set -uo pipefail
+set -m  # background jobs keep SIGINT, as a shell at a terminal starts them
+tevron=$1
+library=$2
+# A sanitized program reports a library preloaded before the sanitizer's own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL [$label]: $*"
+  failures=$((failures + 1))
+}
+
+# A fresh folder with 8051.DEF, F.ASM (ending with `last`) and KEEP.TXT.
+fresh() {
+  local last=$1
+  rm -rf "$work/run" && mkdir "$work/run" && cd "$work/run" || exit 1
+  printf 'Test chip\r\n*\r\nACC EQU 0E0H\r\n' >8051.DEF
+  {
+    printf 'CPU 8051.DEF\r\n'
+    for ((line = 0; line < 1500; ++line)); do printf '    MOV R0,#%d ; filler\r\n' $((line % 256)); done
+    printf '%s\r\n    END\r\n' "$last"
+  } >F.ASM
+  printf 'precious\n' >KEEP.TXT
+}
+
+expect_exit() {
+  [[ $1 == "$2" ]] || fail "exit $1, expected $2"
+}
+
+keep_intact() {
+  [[ $(cat KEEP.TXT) == precious ]] || fail "KEEP.TXT changed"
+}
+
+# None of the outputs (or those named) exists.
+no_outputs() {
+  local name names=("$@")
+  ((${#names[@]})) || names=(F.HEX F.LST F.BIN)
+  for name in "${names[@]}"; do
+    [[ -e $name || -L $name ]] && fail "$name left"
+  done
+}
+
+plain_outputs() {
+  local name
+  for name in F.HEX F.LST F.BIN; do
+    [[ -f $name && ! -L $name && $(stat -c %h "$name") == 1 ]] || fail "$name is not a file of its own"
+  done
+}
+
+# Links at the output names: the names are replaced, never what they lead to.
+for last in '    NOP' '    SJMP NOWHERE'; do
+  for kind in hard symbolic; do
+    label="$kind links, last line '$last'"
+    fresh "$last"
+    if [[ $kind == hard ]]; then
+      ln KEEP.TXT F.LST && ln KEEP.TXT F.HEX && ln KEEP.TXT F.BIN
+    else
+      ln -s KEEP.TXT F.LST && ln -s /dev/full F.HEX && ln -s nowhere/at/all F.BIN
+    fi
+    "$tevron" /H /L /B F.ASM >/dev/null 2>&1
+    status=$?
+    keep_intact
+    if [[ $last == *NOP ]]; then
+      expect_exit "$status" 0
+      plain_outputs
+    else
+      # Pass 2 fails before the binary file: its link is never touched.
+      expect_exit "$status" 1
+      no_outputs F.HEX F.LST
+      [[ -L F.BIN || $(stat -c %h F.BIN) == 2 ]] || fail "the link at F.BIN changed"
+    fi
+  done
+done
+
+label="a link to the source at an output name"
+fresh '    NOP'
+ln -s F.ASM F.LST
+cp F.ASM source.copy
+"$tevron" /L F.ASM >/dev/null 2>err
+expect_exit $? 1
+grep -qxF 'Blad zapisu zbioru "F.LST" !' err || fail "message: $(cat err)"
+cmp -s F.ASM source.copy || fail "the source changed"
+[[ -L F.LST ]] || fail "the link is gone"
+
+# A closed pipe on standard output: the reader has gone before the program
+# writes its banner.
+for last in '    NOP' '    SJMP NOWHERE'; do
+  label="closed pipe, last line '$last'"
+  fresh "$last"
+  { sleep 0.2; "$tevron" /H F.ASM 2>err; echo $? >status; } | true
+  if [[ $last == *NOP ]]; then
+    expect_exit "$(cat status)" 0
+    [[ -s err ]] && fail "message: $(cat err)"
+    [[ -f F.HEX ]] || fail "no HEX file"
+  else
+    expect_exit "$(cat status)" 1
+    grep -qF 'Niezdefiniowana etykieta' err || fail "message: $(cat err)"
+    no_outputs
+  fi
+done
+
+# A full standard output.
+for last in '    NOP' '    SJMP NOWHERE'; do
+  label="full standard output, last line '$last'"
+  fresh "$last"
+  "$tevron" /H F.ASM >/dev/full 2>err
+  status=$?
+  if [[ $last == *NOP ]]; then
+    expect_exit "$status" 0
+    [[ -s err ]] && fail "message: $(cat err)"
+  else
+    expect_exit "$status" 1
+    grep -qF 'Niezdefiniowana etykieta' err || fail "message: $(cat err)"
+  fi
+done
+
+# A signal while pass 2 writes the listing (its first write, with the HEX
+# file open too), and while the binary file is closed (every output exists):
+# the outputs go, then the program ends by the signal.
+for point in write:1 close:last; do
+  for signal in TERM INT HUP; do
+    label="SIG$signal at $point"
+    fresh '    NOP'
+    call=${point%:*} at=${point#*:}
+    if [[ $at == last ]]; then
+      TEVRON_FAULT_LOG="$work/log" LD_PRELOAD="$library" "$tevron" /H /L /B F.ASM >/dev/null 2>&1
+      at=$(sed -n "s/^$call //p" "$work/log")
+      rm -f F.HEX F.LST F.BIN
+    fi
+    rm -f "$work/paused"
+    TEVRON_FAULT_CALL=$call TEVRON_FAULT_AT=$at TEVRON_FAULT_KIND=PAUSE TEVRON_FAULT_PAUSED="$work/paused" \
+      LD_PRELOAD="$library" "$tevron" /H /L /B F.ASM >/dev/null 2>&1 &
+    pid=$!
+    for ((wait = 0; wait < 500; ++wait)); do
+      [[ -e $work/paused ]] && break
+      sleep 0.01
+    done
+    [[ -e $work/paused ]] || fail "never reached the pause"
+    [[ $at == last ]] && { [[ -f F.BIN && -f F.HEX && -f F.LST ]] || fail "not every output exists at the pause"; }
+    kill -s "$signal" "$pid"
+    wait "$pid" 2>/dev/null
+    expect_exit $? $((128 + $(kill -l "$signal")))
+    no_outputs
+    keep_intact
+  done
+done
+
+echo "$failures failures"
+((failures == 0))
