@@ -168,3 +168,47 @@ TEST(RobustRuns, GarbageSourcesEndInAMessageNeverACrash) {
 
 }  // namespace
 }  // namespace tevron
+
+namespace tevron {
+namespace {
+
+// Sources longer than 65 535 lines keep their true line numbers, in a
+// message of either pass and in the listing, whose number field grows only
+// for six digits.
+class LongSource : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.files["8051.DEF"] = kDefinitions;
+    host.arguments = {"/L", "T.ASM"};
+  }
+  void Write(const std::string& lastLines) {
+    std::string source = "CPU 8051.DEF\r\n";
+    for (int line = 2; line <= 70000; ++line) source += "; filler\r\n";
+    host.files["T.ASM"] = source + lastLines;
+  }
+  MemoryHost host;
+};
+
+TEST_F(LongSource, AnErrorOfPassOneNamesItsTrueLine) {
+  Write("    FOO\r\n    END\r\n");
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Zbior: \"T.ASM\"\nBlad w 70001 linii: Nieznany mnemonik\n\"    FOO\"\n");
+}
+
+TEST_F(LongSource, AnErrorOfPassTwoNamesItsTrueLine) {
+  Write("    SJMP NOWHERE\r\n    END\r\n");
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.err, "Zbior: \"T.ASM\"\nBlad w 70001 linii: Niezdefiniowana etykieta\n\"    SJMP NOWHERE\"\n");
+}
+
+TEST_F(LongSource, TheListingNumbersEveryLineOnPastSixteenBits) {
+  Write("    END\r\n");
+  ASSERT_EQ(RunAssembler(host), 0) << host.err;
+  const std::string& listing = host.File("T.LST");
+  EXPECT_NE(listing.find("\r\n65536                 ; filler\r\n"), std::string::npos);
+  EXPECT_NE(listing.find("\r\n70001  0000                   END\r\n"), std::string::npos);
+  EXPECT_EQ(listing.find("\r\n    1  "), std::string::npos) << "no second line 1";
+}
+
+}  // namespace
+}  // namespace tevron
