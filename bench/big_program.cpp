@@ -27,10 +27,10 @@ struct Shape {
 Shape ShapeOf(ProgramKind kind) {
   switch (kind) {
     case ProgramKind::kTypical: return {170, 170, 50, 2048, 70, 84, {100}, false};
-    case ProgramKind::kLimitsCommented: return {4900, 4900, 1500, 60 * 1024, 2000, 2400, {1000, 2200, 3000, 4000}, true};
+    case ProgramKind::kLimitsCommented: return {4900, 4900, 1500, std::size_t{60} * 1024, 2000, 2400, {1000, 2200, 3000, 4000}, true};
     case ProgramKind::kLimits: break;
   }
-  return {4900, 4900, 1500, 60 * 1024, 2000, 2400, {1000, 2200, 3000, 4000}, false};
+  return {4900, 4900, 1500, std::size_t{60} * 1024, 2000, 2400, {1000, 2200, 3000, 4000}, false};
 }
 
 constexpr std::uint32_t kCodeStart = 0x30;
