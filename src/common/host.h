@@ -60,8 +60,8 @@ class Host {
   // Creates or truncates the file, never through a symbolic link; nothing
   // when that fails.
   virtual std::unique_ptr<OutputStream> CreateFile(const std::string& path) = 0;
-  // Removes the name (never what a symbolic link leads to); false when that
-  // fails.
+  // Removes the name (never what a symbolic link leads to); false when the
+  // name is still there.
   virtual bool RemoveFile(const std::string& path) = 0;
   // Folders that hold the definition files shipped with the program.
   virtual std::vector<std::string> DefinitionFolders() = 0;

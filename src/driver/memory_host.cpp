@@ -102,7 +102,8 @@ std::unique_ptr<OutputStream> MemoryHost::CreateFile(const std::string& path) {
 bool MemoryHost::RemoveFile(const std::string& path) {
   std::string name = Normalise(path);
   if (failingRemoves.count(name) != 0) return false;
-  return links.erase(name) != 0 || files.erase(name) != 0;
+  if (links.erase(name) == 0) files.erase(name);
+  return true;
 }
 
 TimeOfDay MemoryHost::Now() {

@@ -224,7 +224,7 @@ std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
 bool RealHost::RemoveFile(const std::string& path) {
   bool removed = false;
   WithTerminationHeld([&] {
-    removed = ::unlink(path.c_str()) == 0;
+    removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
     if (removed) createdFiles.Forget(path);
   });
   return removed;
