@@ -1,11 +1,10 @@
 #include "source/line_reader.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 #include "common/text.h"
+#include "source/byte_masks.h"
 
 namespace tevron {
 namespace {
@@ -13,27 +12,23 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr char kEndOfFile = 26;
 // Bytes behind the data that the line-end search may read; kept at zero.
-constexpr std::size_t kPadding = 8;
+constexpr std::size_t kPadding = 16;
 
-// Marks with its top bit exactly the bytes of `word` that are zero.
-constexpr std::uint64_t ZeroByteMarks(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-  return ~(((word & kLow7) + kLow7) | word | kLow7);
-}
-
-// The first CR, LF or character 26 in [begin, end), or end. Eight bytes are
-// tested at a time, as lines are mostly ordinary characters; the block
-// buffer has room behind its end for the last eight.
+// The first CR, LF or character 26 in [begin, end), or end. Lines are mostly
+// ordinary characters: sixteen bytes at a time are tested for a control
+// character, and only a block that holds one is looked at closer. The block
+// buffer has room behind its end for the last sixteen.
 const char* FindLineEnd(const char* begin, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  for (const char* at = begin; at < end; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    std::uint64_t marks = ZeroByteMarks(word ^ (kOnes * '\r')) | ZeroByteMarks(word ^ (kOnes * '\n')) |
-                          ZeroByteMarks(word ^ (kOnes * kEndOfFile));
-    if (marks != 0) {
-      int first = std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks);
-      return std::min(at + first / 8, end);
+  for (const char* block = begin; block < end; block += 16) {
+    if (!AnySet(LoadBlock(block) < 0x20)) continue;
+    for (const char* at = block; at < block + 16; at += 8) {
+      std::uint64_t controls = BytesBelow(LoadWord(at), 0x20);
+      while (controls != 0) {
+        int first = FirstMarked(controls);
+        char c = at[first];
+        if (c == '\r' || c == '\n' || c == kEndOfFile) return std::min(at + first, end);
+        controls = WithoutFirst(controls, first);
+      }
     }
   }
   return end;

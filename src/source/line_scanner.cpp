@@ -1,74 +1,38 @@
 #include "source/line_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "source/byte_masks.h"
 
 namespace tevron {
 namespace {
 
-// What the walk over a line has to stop at.
-enum CharacterClass : std::uint8_t {
-  kQuote = 1,
-  kSemicolon = 2,
-  kBlank = 4,  // a blank or a TAB: may end the label field, " ORG " or " EQU "
-  kColon = 8,
-  kLetterD = 16,  // may end " END"
-};
-
-constexpr std::array<std::uint8_t, 256> MakeClasses() {
-  std::array<std::uint8_t, 256> classes{};
-  classes['\''] = kQuote;
-  classes[';'] = kSemicolon;
-  classes[' '] = classes['\t'] = kBlank;
-  classes[':'] = kColon;
-  classes['D'] = classes['d'] = kLetterD;
-  return classes;
-}
-constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
-
-// A character outside quotes as the line is normalised.
-constexpr std::array<char, 256> MakeFolded() {
-  std::array<char, 256> folded{};
-  for (int c = 0; c < 256; ++c) folded[static_cast<std::size_t>(c)] = static_cast<char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) folded[static_cast<std::size_t>(c)] = static_cast<char>(c - 'a' + 'A');
-  folded['\t'] = ' ';
-  return folded;
-}
-constexpr std::array<char, 256> kFolded = MakeFolded();
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool HasAt(const char* text, const char (&word)[5]) { return std::memcmp(text, word, 4) == 0; }
+// True when the four characters at `at` are a blank and the letters of
+// `word` in either case. Only for text outside quotes, where the case is
+// folded.
+bool HasBlankAndLetters(const char* at, const char (&word)[4]) {
+  return IsBlank(at[0]) && UpperAscii(at[1]) == word[0] && UpperAscii(at[2]) == word[1] &&
+         UpperAscii(at[3]) == word[2];
+}
 
-// True when `raw` holds the letters of `word` at `at`, in either case.
-// Only for text outside quotes, where the case is folded.
-bool HasLettersAt(const char* raw, std::size_t at, const char* word) {
-  for (int k = 0; k < 3; ++k) {
-    if (UpperAscii(raw[at + static_cast<std::size_t>(k)]) != word[k]) return false;
-  }
-  return true;
+// A character as the line is normalised, inside or outside quotes.
+char Normalised(char c, bool inQuotes) {
+  if (c == '\t') return ' ';
+  return inQuotes ? c : UpperAscii(c);
 }
 
 }  // namespace
 
-// Called for a normalised "D" or blank at `i`: notes " END", " ORG " or
-// " EQU " ending there.
-inline void ScannedLine::NoteWordEndingAt(std::size_t i) {
-  const char* text = text_.data();
-  if (text[i] == 'D') {
-    if (i >= 3 && HasAt(text + i - 3, " END")) hasEndWord_ = true;
-  } else if (i >= 4) {
-    if (HasAt(text + i - 4, " ORG")) hasOrgWord_ = true;
-    if (HasAt(text + i - 4, " EQU")) hasEquWord_ = true;
-  }
-}
-
 void ScannedLine::Scan(std::string_view raw) {
   size_ = std::min(raw.size(), kMaxLineLength);
   std::memcpy(raw_.data(), raw.data(), size_);
+  std::memset(raw_.data() + size_, 0, kPadding);
   hasEndWord_ = hasOrgWord_ = hasEquWord_ = beginsWithEnd_ = false;
   normalisedEnd_ = 0;
-  quotesOpenAtComment_ = false;
   labelEnd_ = restStart_ = statementStart_ = statementEnd_ = 0;
   hasLabelField_ = false;
   if (size_ == 0) {
@@ -81,66 +45,130 @@ void ScannedLine::Scan(std::string_view raw) {
     return;
   }
   hasLabelField_ = !IsBlank(raw_[0]);
-  std::size_t commentAt = WalkStatementPart();
-  if (hasLabelField_ && restStart_ == 0) labelEnd_ = restStart_ = size_;
+  std::size_t commentAt = FindWordsUnlessQuoted(0) ? WalkWithQuotes() : WalkWithoutQuotes();
 
-  std::size_t first = 0;
-  while (first < normalisedEnd_ && text_[first] == ' ') ++first;
-  beginsWithEnd_ = first + 3 <= normalisedEnd_ && text_[first] == 'E' && text_[first + 1] == 'N' && text_[first + 2] == 'D';
+  std::size_t first = FirstNonBlank(0, normalisedEnd_);
+  beginsWithEnd_ = first + 3 <= normalisedEnd_ && text_[first] == 'E' && text_[first + 1] == 'N' &&
+                   text_[first + 2] == 'D';
+  if (beginsWithEnd_ && !hasEndWord_) hasEndWord_ = Text().find(" END") != std::string_view::npos;
 
-  statementStart_ = restStart_;
   statementEnd_ = std::max(commentAt, restStart_);
-  while (statementStart_ < statementEnd_ && text_[statementStart_] == ' ') ++statementStart_;
+  statementStart_ = FirstNonBlank(restStart_, statementEnd_);
   while (statementEnd_ > statementStart_ && text_[statementEnd_ - 1] == ' ') --statementEnd_;
-
-  if (normalisedEnd_ < size_ && !hasOrgWord_ && !(hasEndWord_ && beginsWithEnd_)) ScanComment(normalisedEnd_);
   Classify();
 }
 
-// One walk over the line up to its comment: folding the case, watching for
-// the three words, cutting the label field. Gives where the comment
-// starts (the size when there is none) and leaves normalisedEnd_ behind it.
-std::size_t ScannedLine::WalkStatementPart() {
+// The first position in [from, to) of the normalised text that holds no
+// blank, or `to`.
+std::size_t ScannedLine::FirstNonBlank(std::size_t from, std::size_t to) const {
+  for (std::size_t at = from; at < to; at += 8) {
+    std::uint64_t others = ~BytesEqual(LoadWord(text_.data() + at), ' ') & kTopBits;
+    if (others != 0) return std::min(at + static_cast<std::size_t>(FirstMarked(others)), to);
+  }
+  return to;
+}
+
+// Looks for " ORG " and " EQU " on the raw text from `from` on, as long as
+// no quote stands there: outside quotes the words are a blank (or TAB), the
+// letters in either case, and another blank. Eight bytes at a time are
+// searched for the G of ORG and the Q of EQU, both rare in text, and each
+// one found is tested as part of its word. Gives true at the first quote,
+// before any word behind it counts; an ORG found before it settles the
+// line, which then needs nothing else.
+bool ScannedLine::FindWordsUnlessQuoted(std::size_t from) {
+  const char* raw = raw_.data();
+  for (std::size_t block = from; block < size_; block += 16) {
+    // Most of a line, comments above all, holds none of the three: sixteen
+    // bytes are passed over at once.
+    ByteBlock folded = LoadBlock(raw + block) | 0x20;
+    if (!AnySet((folded == '\'') | (folded == 'g') | (folded == 'q'))) continue;
+    if (FindWordsInBlock(from, block)) return true;
+    if (hasOrgWord_) return false;
+  }
+  return false;
+}
+
+// The same on the sixteen bytes from `block` on, eight at a time.
+bool ScannedLine::FindWordsInBlock(std::size_t from, std::size_t block) {
+  const char* raw = raw_.data();
+  for (std::size_t at = block; at < block + 16 && at < size_; at += 8) {
+    // Upper and lower case alike; a quote stays a quote (and a character 7
+    // is taken for one, which only costs the exact walk).
+    std::uint64_t word = LoadWord(raw + at) | kEveryByte * 0x20;
+    if (BytesEqual(word, '\'') != 0) return true;
+    std::uint64_t letters = BytesEqual(word, 'g') | BytesEqual(word, 'q');
+    while (letters != 0) {
+      int first = FirstMarked(letters);
+      std::size_t i = at + static_cast<std::size_t>(first);
+      // The word's blank stands 3 places before a G, 2 before a Q.
+      std::size_t offset = (raw[i] | 0x20) == 'g' ? 3 : 2;
+      std::size_t blank = i - offset;
+      if (i >= from + offset && blank + 4 < size_ && IsBlank(raw[blank + 4])) {
+        if (HasBlankAndLetters(raw + blank, "ORG")) {
+          hasOrgWord_ = true;
+          return false;
+        }
+        if (HasBlankAndLetters(raw + blank, "EQU")) hasEquWord_ = true;
+      }
+      letters = WithoutFirst(letters, first);
+    }
+  }
+  return false;
+}
+
+// Without a quote in the line, every character is outside quotes: the case
+// is folded everywhere and the comment starts at the first ";" after the
+// label field.
+std::size_t ScannedLine::WalkWithoutQuotes() {
+  const char* raw = raw_.data();
+  if (hasLabelField_) {
+    std::size_t end = 0;
+    while (end < size_ && raw[end] != ':' && !IsBlank(raw[end])) ++end;
+    labelEnd_ = end;
+    restStart_ = end < size_ ? end + 1 : size_;
+  }
+  std::size_t commentAt = size_;
+  for (std::size_t at = restStart_; at < size_; at += 8) {
+    std::uint64_t semicolons = BytesEqual(LoadWord(raw + at), ';');
+    if (semicolons != 0) {
+      commentAt = std::min(at + static_cast<std::size_t>(FirstMarked(semicolons)), size_);
+      break;
+    }
+  }
+  FoldUpTo(commentAt);
+  return commentAt;
+}
+
+// Folds the case from normalisedEnd_ up to `end`, where no quote stands:
+// a to z upper-cased, TABs made blanks, sixteen characters at a time.
+void ScannedLine::FoldUpTo(std::size_t end) const {
+  for (std::size_t at = normalisedEnd_; at < end; at += 16) {
+    ByteBlock block = LoadBlock(raw_.data() + at);
+    ByteBlock lower = (block >= 'a') & (block <= 'z');
+    block -= lower & 0x20;
+    block ^= (block == '\t') & ('\t' ^ ' ');
+    StoreBlock(text_.data() + at, block);
+  }
+  normalisedEnd_ = end;
+}
+
+// With a quote in the line, one count of quotes from column 1 decides the
+// case and another from the start of the rest decides where the comment
+// starts (they differ when the label field holds a quote).
+std::size_t ScannedLine::WalkWithQuotes() {
+  hasOrgWord_ = hasEquWord_ = false;
   const char* raw = raw_.data();
   char* text = text_.data();
   bool inLabel = hasLabelField_;
-  std::size_t i = 0;
-  // Until the first quote, case is folded everywhere and a ";" after the
-  // label field starts the comment.
-  for (; i < size_; ++i) {
-    auto r = static_cast<unsigned char>(raw[i]);
-    text[i] = kFolded[r];
-    std::uint8_t kind = kClasses[r];
-    if (kind == 0) continue;
-    if (kind == kQuote) break;
-    if (kind == kSemicolon) {
-      if (inLabel) continue;
-      normalisedEnd_ = i + 1;
-      return i;
-    }
-    if (kind != kColon) NoteWordEndingAt(i);
-    if (inLabel && kind != kLetterD) {
-      labelEnd_ = i;
-      restStart_ = i + 1;
-      inLabel = false;
-    }
-  }
-  // From the first quote on: one count of quotes from column 1 decides the
-  // case, another from the start of the rest decides where the comment
-  // starts (they differ when the label field holds a quote).
   bool inQuotes = false;
   bool restQuotes = false;
+  std::size_t commentAt = size_;
+  std::size_t i = 0;
   for (; i < size_; ++i) {
     char c = raw[i];
-    if (c == '\'') {
-      inQuotes = !inQuotes;
-    } else if (c == '\t') {
-      c = ' ';
-    } else if (!inQuotes) {
-      c = UpperAscii(c);
-    }
+    if (c == '\'') inQuotes = !inQuotes;
+    c = Normalised(c, inQuotes);
     text[i] = c;
-    if (c == 'D' || c == ' ') NoteWordEndingAt(i);
     if (inLabel) {
       if (c == ':' || c == ' ') {
         labelEnd_ = i;
@@ -150,36 +178,24 @@ std::size_t ScannedLine::WalkStatementPart() {
     } else if (c == '\'') {
       restQuotes = !restQuotes;
     } else if (c == ';' && !restQuotes) {
-      normalisedEnd_ = i + 1;
-      quotesOpenAtComment_ = inQuotes;
-      return i;
+      commentAt = i;
+      ++i;
+      break;
     }
   }
-  normalisedEnd_ = size_;
-  return size_;
-}
-
-// The comment may still make the line an END, ORG or EQU line. Without
-// quotes in it (the common case) the words are found on the raw text,
-// blanks and letters of either case; otherwise the comment is normalised.
-void ScannedLine::ScanComment(std::size_t from) {
-  const char* raw = raw_.data();
-  if (quotesOpenAtComment_ || std::memchr(raw + from, '\'', size_ - from) != nullptr) {
-    Normalise(from, size_, quotesOpenAtComment_);
-    normalisedEnd_ = size_;
-    for (std::size_t i = from; i < size_; ++i) {
-      if (text_[i] == 'D' || text_[i] == ' ') NoteWordEndingAt(i);
-    }
-    return;
+  if (inLabel) labelEnd_ = restStart_ = size_;
+  normalisedEnd_ = i;
+  std::string_view statementPart(text, i);
+  hasOrgWord_ = statementPart.find(" ORG ") != std::string_view::npos;
+  hasEquWord_ = statementPart.find(" EQU ") != std::string_view::npos;
+  // The comment, too, may make the line an ORG or EQU line; where it holds
+  // no quote it is searched like a line without quotes.
+  if (!hasOrgWord_ && i < size_ && (inQuotes || FindWordsUnlessQuoted(i))) {
+    std::string_view all = Text();
+    hasOrgWord_ = all.find(" ORG ") != std::string_view::npos;
+    hasEquWord_ = all.find(" EQU ") != std::string_view::npos;
   }
-  for (std::size_t i = from; i + 3 < size_; ++i) {
-    if (!IsBlank(raw[i])) continue;
-    if (HasLettersAt(raw, i + 1, "END")) hasEndWord_ = true;
-    if (i + 4 < size_ && IsBlank(raw[i + 4])) {
-      if (HasLettersAt(raw, i + 1, "ORG")) hasOrgWord_ = true;
-      if (HasLettersAt(raw, i + 1, "EQU")) hasEquWord_ = true;
-    }
-  }
+  return commentAt;
 }
 
 void ScannedLine::Classify() {
@@ -194,23 +210,17 @@ void ScannedLine::Classify() {
   }
 }
 
-void ScannedLine::Normalise(std::size_t from, std::size_t to, bool inQuotes) const {
-  for (std::size_t i = from; i < to; ++i) {
-    char c = raw_[i];
-    if (c == '\'') {
-      inQuotes = !inQuotes;
-    } else if (c == '\t') {
-      c = ' ';
-    } else if (!inQuotes) {
-      c = UpperAscii(c);
-    }
-    text_[i] = c;
-  }
-}
-
 std::string_view ScannedLine::Text() const {
-  if (normalisedEnd_ < size_) {
-    Normalise(normalisedEnd_, size_, quotesOpenAtComment_);
+  if (normalisedEnd_ == size_) return {text_.data(), size_};
+  const char* raw = raw_.data();
+  bool inQuotes = std::count(raw, raw + normalisedEnd_, '\'') % 2 != 0;
+  if (!inQuotes && std::find(raw + normalisedEnd_, raw + size_, '\'') == raw + size_) {
+    FoldUpTo(size_);
+  } else {
+    for (std::size_t i = normalisedEnd_; i < size_; ++i) {
+      if (raw[i] == '\'') inQuotes = !inQuotes;
+      text_[i] = Normalised(raw[i], inQuotes);
+    }
     normalisedEnd_ = size_;
   }
   return {text_.data(), size_};

@@ -44,18 +44,22 @@ class ScannedLine {
   std::string_view Statement() const { return {text_.data() + statementStart_, statementEnd_ - statementStart_}; }
 
  private:
-  std::size_t WalkStatementPart();
-  void NoteWordEndingAt(std::size_t i);
-  void Normalise(std::size_t from, std::size_t to, bool inQuotes) const;
-  void ScanComment(std::size_t from);
+  std::size_t FirstNonBlank(std::size_t from, std::size_t to) const;
+  bool FindWordsUnlessQuoted(std::size_t from);
+  bool FindWordsInBlock(std::size_t from, std::size_t block);
+  std::size_t WalkWithoutQuotes();
+  std::size_t WalkWithQuotes();
+  void FoldUpTo(std::size_t end) const;
   void Classify();
 
-  std::array<char, kMaxLineLength> raw_;
+  // Room behind the text for the last eight bytes read at a time.
+  static constexpr std::size_t kPadding = 16;
+  static_assert(kPadding >= 16, "a block of sixteen bytes is read from the last position");
+  std::array<char, kMaxLineLength + kPadding> raw_;
   // Normalised up to normalisedEnd_; the comment of a statement is
   // normalised only when the whole text is asked for.
-  mutable std::array<char, kMaxLineLength> text_;
+  mutable std::array<char, kMaxLineLength + kPadding> text_;
   mutable std::size_t normalisedEnd_ = 0;
-  bool quotesOpenAtComment_ = false;
   std::size_t size_ = 0;
   LineKind kind_ = LineKind::kEmpty;
   bool hasEndWord_ = false;

@@ -62,7 +62,18 @@ bool IsQuote(char c) { return c == '\''; }
 // A suffix letter takes its step only as the first such letter, standing
 // last, after at least one other character.
 bool EndsWithOnly(std::string_view text, char suffix) {
-  return text.size() > 1 && text.find(suffix) == text.size() - 1;
+  if (text.size() < 2 || text.back() != suffix) return false;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == suffix) return false;
+  }
+  return true;
+}
+
+// A text that begins with a letter is a number only by the hexadecimal
+// step: every later step needs a digit, a sign, a blank or a "$" first.
+bool CannotBeNumber(std::string_view text) {
+  char first = text.empty() ? '0' : text[0];
+  return first >= 'A' && first <= 'Z' && text.back() != 'H';
 }
 
 }  // namespace
@@ -78,6 +89,7 @@ std::string HexCandidate(std::string_view text) {
 }
 
 std::optional<std::int32_t> ParseNumber(std::string_view t) {
+  if (CannotBeNumber(t)) return std::nullopt;
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
     return static_cast<unsigned char>(t[1]);
   }
