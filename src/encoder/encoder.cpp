@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/text.h"
 #include "encoder/forms.h"
 #include "encoder/statement.h"
 #include "symbols/data_directives.h"
@@ -9,83 +10,12 @@
 namespace tevron {
 namespace {
 
-enum class Match : std::uint8_t { kNo, kYes, kMalformed };
-
-constexpr bool BeginsWithAt(OperandKind kind) {
-  using enum OperandKind;
-  return kind == kAtDptr || kind == kAtAPlusDptr || kind == kAtAPlusPc || kind == kAtRi || kind == kAtROther ||
-         kind == kAtOther;
-}
-
-constexpr Match Expect(bool matches) { return matches ? Match::kYes : Match::kNo; }
-
-// An operand that begins like an indirect register but is not one is
-// malformed.
-constexpr Match StrictAtRi(bool beginsLike, OperandKind kind) {
-  if (!beginsLike) return Match::kNo;
-  return kind == OperandKind::kAtRi ? Match::kYes : Match::kMalformed;
-}
-
-constexpr Match Apply(OperandTest test, OperandKind kind) {
-  using enum OperandKind;
-  switch (test) {
-    case OperandTest::kAny: return Match::kYes;
-    case OperandTest::kA: return Expect(kind == kA);
-    case OperandTest::kC: return Expect(kind == kC);
-    case OperandTest::kAB: return Expect(kind == kAB);
-    case OperandTest::kDptr: return Expect(kind == kDptr);
-    case OperandTest::kAtDptr: return Expect(kind == kAtDptr);
-    case OperandTest::kAtAPlusDptr: return Expect(kind == kAtAPlusDptr);
-    case OperandTest::kAtAPlusPc: return Expect(kind == kAtAPlusPc);
-    case OperandTest::kRn: return Expect(kind == kRn);
-    case OperandTest::kAtRi: return Expect(kind == kAtRi);
-    case OperandTest::kAtRiOrBadAtR: return StrictAtRi(kind == kAtRi || kind == kAtROther, kind);
-    case OperandTest::kAtRiOrBadAt: return StrictAtRi(BeginsWithAt(kind), kind);
-    case OperandTest::kAtCheckedLast: return Expect(BeginsWithAt(kind));
-    case OperandTest::kImmediate: return Expect(kind == kImmediate);
-    case OperandTest::kComplement: return Expect(kind == kComplement);
-    case OperandTest::kPlainAddress:
-      return (kind == kImmediate || kind == kComplement || BeginsWithAt(kind)) ? Match::kMalformed : Match::kYes;
-  }
-  return Match::kNo;
-}
-
 using Kinds = std::array<OperandKind, 3>;
 
-constexpr std::size_t kTestCount = static_cast<std::size_t>(OperandTest::kPlainAddress) + 1;
-constexpr std::size_t kKindCount = static_cast<std::size_t>(OperandKind::kComplement) + 1;
-
-// For each test, the kinds it lets through (as matching or malformed), one
-// bit per kind: a form is then tested with three shifts.
-constexpr std::array<std::uint16_t, kTestCount> MakePassingKinds() {
-  std::array<std::uint16_t, kTestCount> masks{};
-  for (std::size_t test = 0; test < kTestCount; ++test) {
-    for (std::size_t kind = 0; kind < kKindCount; ++kind) {
-      if (Apply(static_cast<OperandTest>(test), static_cast<OperandKind>(kind)) != Match::kNo) {
-        masks[test] = static_cast<std::uint16_t>(masks[test] | 1u << kind);
-      }
-    }
-  }
-  return masks;
-}
-constexpr std::array<std::uint16_t, kTestCount> kPassingKinds = MakePassingKinds();
-
-bool Passes(OperandTest test, OperandKind kind) {
-  return (kPassingKinds[static_cast<std::size_t>(test)] >> static_cast<unsigned>(kind) & 1u) != 0;
-}
-
 const Form& SelectForm(const Mnemonic& mnemonic, const Kinds& kinds) {
-  for (const Form& form : mnemonic.forms) {
-    if (!Passes(form.tests[0], kinds[0]) || !Passes(form.tests[1], kinds[1]) || !Passes(form.tests[2], kinds[2])) {
-      continue;
-    }
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (Apply(form.tests[k], kinds[k]) == Match::kMalformed) throw FatalError(ErrorCode::kSyntax);
-    }
-    if (form.opcode == kErrorForm) throw FatalError(ErrorCode::kSyntax);
-    return form;
-  }
-  throw FatalError(ErrorCode::kSyntax);  // every table ends in a catch-all form
+  std::uint8_t choice = mnemonic.choice.Of(kinds[0], kinds[1]);
+  if (choice >= mnemonic.forms.size()) throw FatalError(ErrorCode::kSyntax);
+  return mnemonic.forms[choice];
 }
 
 int FieldWidth(Field field) { return field == Field::kWord ? 2 : field == Field::kNone ? 0 : 1; }
@@ -178,7 +108,7 @@ class MnemonicIndex {
   // The slot that holds `name`, or the free slot where it would go.
   std::size_t Slot(std::string_view name) const {
     std::size_t slot = Hash(name) & (kSlots - 1);
-    while (slots_[slot] != nullptr && slots_[slot]->name != name) slot = (slot + 1) & (kSlots - 1);
+    while (slots_[slot] != nullptr && !SameText(slots_[slot]->name, name)) slot = (slot + 1) & (kSlots - 1);
     return slot;
   }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/error.h"
+#include "encoder/operands.h"
 
 namespace tevron {
 
@@ -56,12 +57,95 @@ struct Form {
   std::array<FieldSpec, 2> fields{};
 };
 
+// How a test judges an operand of a given kind.
+enum class Match : std::uint8_t { kNo, kYes, kMalformed };
+
+inline constexpr bool BeginsWithAt(OperandKind kind) {
+  using enum OperandKind;
+  return kind == kAtDptr || kind == kAtAPlusDptr || kind == kAtAPlusPc || kind == kAtRi || kind == kAtROther ||
+         kind == kAtOther;
+}
+
+inline constexpr Match Expect(bool matches) { return matches ? Match::kYes : Match::kNo; }
+
+// An operand that begins like an indirect register but is not one is
+// malformed.
+inline constexpr Match StrictAtRi(bool beginsLike, OperandKind kind) {
+  if (!beginsLike) return Match::kNo;
+  return kind == OperandKind::kAtRi ? Match::kYes : Match::kMalformed;
+}
+
+inline constexpr Match Apply(OperandTest test, OperandKind kind) {
+  using enum OperandKind;
+  switch (test) {
+    case OperandTest::kAny: return Match::kYes;
+    case OperandTest::kA: return Expect(kind == kA);
+    case OperandTest::kC: return Expect(kind == kC);
+    case OperandTest::kAB: return Expect(kind == kAB);
+    case OperandTest::kDptr: return Expect(kind == kDptr);
+    case OperandTest::kAtDptr: return Expect(kind == kAtDptr);
+    case OperandTest::kAtAPlusDptr: return Expect(kind == kAtAPlusDptr);
+    case OperandTest::kAtAPlusPc: return Expect(kind == kAtAPlusPc);
+    case OperandTest::kRn: return Expect(kind == kRn);
+    case OperandTest::kAtRi: return Expect(kind == kAtRi);
+    case OperandTest::kAtRiOrBadAtR: return StrictAtRi(kind == kAtRi || kind == kAtROther, kind);
+    case OperandTest::kAtRiOrBadAt: return StrictAtRi(BeginsWithAt(kind), kind);
+    case OperandTest::kAtCheckedLast: return Expect(BeginsWithAt(kind));
+    case OperandTest::kImmediate: return Expect(kind == kImmediate);
+    case OperandTest::kComplement: return Expect(kind == kComplement);
+    case OperandTest::kPlainAddress:
+      return (kind == kImmediate || kind == kComplement || BeginsWithAt(kind)) ? Match::kMalformed : Match::kYes;
+  }
+  return Match::kNo;
+}
+
+inline constexpr std::size_t kKindCount = static_cast<std::size_t>(OperandKind::kComplement) + 1;
+
+// The form a statement takes, by the kinds of its first two operands (no
+// form tests a third one): the first form that both pass, worked out from
+// the table when the program is compiled. A form that finds an operand
+// malformed, or that the instruction does not have, is no choice: error 16.
+class FormChoice {
+ public:
+  static constexpr std::uint8_t kNone = 0xFF;
+
+  constexpr explicit FormChoice(std::span<const Form> forms) {
+    for (std::size_t first = 0; first < kKindCount; ++first) {
+      for (std::size_t second = 0; second < kKindCount; ++second) {
+        choices_[first * kKindCount + second] =
+            Choose(forms, static_cast<OperandKind>(first), static_cast<OperandKind>(second));
+      }
+    }
+  }
+
+  std::uint8_t Of(OperandKind first, OperandKind second) const {
+    return choices_[static_cast<std::size_t>(first) * kKindCount + static_cast<std::size_t>(second)];
+  }
+
+ private:
+  static constexpr std::uint8_t Choose(std::span<const Form> forms, OperandKind first, OperandKind second) {
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+      const Form& form = forms[k];
+      if (form.tests[2] != OperandTest::kAny) throw "a form tests a third operand";
+      Match a = Apply(form.tests[0], first);
+      Match b = Apply(form.tests[1], second);
+      if (a == Match::kNo || b == Match::kNo) continue;
+      if (a == Match::kMalformed || b == Match::kMalformed || form.opcode == kErrorForm) return kNone;
+      return static_cast<std::uint8_t>(k);
+    }
+    return kNone;
+  }
+
+  std::array<std::uint8_t, kKindCount * kKindCount> choices_{};
+};
+
 struct Mnemonic {
   std::string_view name;
   int operandCount;
   ErrorCode fewerError;  // fewer operands than operandCount
   ErrorCode moreError;   // more operands
   std::span<const Form> forms;
+  FormChoice choice{forms};
 };
 
 constexpr FieldSpec Byte(std::uint8_t operand) { return {Field::kByte, operand}; }

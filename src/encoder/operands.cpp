@@ -54,11 +54,20 @@ OperandKind KindOf(std::string_view operand) {
     case '/': return OperandKind::kComplement;
     default: break;
   }
-  if (operand == "A") return OperandKind::kA;
-  if (operand == "C") return OperandKind::kC;
-  if (operand == "AB") return OperandKind::kAB;
-  if (operand == "DPTR") return OperandKind::kDptr;
-  if (operand.size() == 2 && operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7') return OperandKind::kRn;
+  switch (operand.size()) {
+    case 1:
+      if (operand[0] == 'A') return OperandKind::kA;
+      if (operand[0] == 'C') return OperandKind::kC;
+      break;
+    case 2:
+      if (operand == "AB") return OperandKind::kAB;
+      if (operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7') return OperandKind::kRn;
+      break;
+    case 4:
+      if (operand == "DPTR") return OperandKind::kDptr;
+      break;
+    default: break;
+  }
   return OperandKind::kValue;
 }
 

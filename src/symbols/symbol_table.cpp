@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/text.h"
+
 namespace tevron {
 namespace {
 
@@ -27,7 +29,7 @@ SymbolTable::SymbolTable(ErrorCode fullError)
 
 std::size_t SymbolTable::IndexSlot(const NameKey& key) const {
   std::size_t slot = key.Hash() & (kIndexSize - 1);
-  while (index_[slot] != 0 && entries_[index_[slot] - 1].Name() != key.Name()) {
+  while (index_[slot] != 0 && !SameText(entries_[index_[slot] - 1].Name(), key.Name())) {
     slot = (slot + 1) & (kIndexSize - 1);
   }
   return slot;
