@@ -5,19 +5,22 @@
 namespace tevron {
 namespace {
 
-// Scans one operand from position i (the separator before it) on. Leaves i
-// at the comma that ends the operand or at the last character.
-Token ScanOperand(std::string_view s, std::size_t& i, bool quoteAware) {
-  Token operand;
+// Scans one operand into `operand` from position i (the character after
+// the separator before it) on. Leaves i behind the comma that ends the
+// operand, or at the end.
+void ScanOperand(std::string_view s, std::size_t& i, bool quoteAware, Token& operand) {
   bool inQuotes = false;
-  do {
-    ++i;
-    char c = s[i - 1];
+  while (i < s.size()) {
+    char c = s[i++];
     if (quoteAware && c == '\'') inQuotes = !inQuotes;
-    if (inQuotes || (c != ' ' && c != ',')) operand.Append(c);
-    if (c == ',' && !inQuotes) break;
-  } while (i < s.size());
-  return operand;
+    if (inQuotes) {
+      operand.Append(c);
+    } else if (c == ',') {
+      return;
+    } else if (c != ' ') {
+      operand.Append(c);
+    }
+  }
 }
 
 }  // namespace
@@ -39,13 +42,13 @@ void ScanOperands(std::string_view s, SplitStatement& split) {
   if (i >= s.size()) return;
 
   for (int k = 0; k < 3; ++k) {
-    Token operand = ScanOperand(s, i, k == 1);
+    Token& operand = split.operands[static_cast<std::size_t>(k)];
+    ScanOperand(s, i, k == 1, operand);
     bool atEnd = i >= s.size();
     if (operand.Empty()) {
       if (atEnd) return;
       throw FatalError(ErrorCode::kSyntax);
     }
-    split.operands[static_cast<std::size_t>(k)] = operand;
     split.operandCount = k + 1;
     if (atEnd) return;
   }
