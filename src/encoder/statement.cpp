@@ -13,13 +13,8 @@ void ScanOperand(std::string_view s, std::size_t& i, bool quoteAware, Token& ope
   while (i < s.size()) {
     char c = s[i++];
     if (quoteAware && c == '\'') inQuotes = !inQuotes;
-    if (inQuotes) {
-      operand.Append(c);
-    } else if (c == ',') {
-      return;
-    } else if (c != ' ') {
-      operand.Append(c);
-    }
+    if (!inQuotes && c == ',') return;
+    if (inQuotes || c != ' ') operand.Append(c);
   }
 }
 
