@@ -112,10 +112,11 @@ class MnemonicIndex {
     return slot;
   }
 
+  // From the length and three letters: enough to spread the few names.
   static std::size_t Hash(std::string_view name) {
-    std::size_t hash = name.size();
-    for (char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
-    return hash;
+    if (name.empty()) return 0;
+    auto letter = [&](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(name[k])); };
+    return name.size() * 131 + letter(0) * 31 + letter(name.size() / 2) * 7 + letter(name.size() - 1);
   }
 
   std::array<const Mnemonic*, kSlots> slots_{};

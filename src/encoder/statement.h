@@ -9,18 +9,18 @@ namespace tevron {
 
 inline constexpr std::size_t kMaxWordLength = 20;  // mnemonics and operands
 
-// A mnemonic or an operand: characters after the 20th are dropped.
+// A mnemonic or an operand: characters after the 20th are dropped. The
+// buffer holds a whole statement, so that appending needs no test; only the
+// first 20 characters are given out.
 class Token {
  public:
-  void Append(char c) {
-    if (size_ < kMaxWordLength) data_[size_++] = c;
-  }
-  std::string_view View() const { return {data_.data(), size_}; }
+  void Append(char c) { data_[size_++] = c; }
+  std::string_view View() const { return {data_.data(), size_ < kMaxWordLength ? size_ : kMaxWordLength}; }
   bool Empty() const { return size_ == 0; }
 
  private:
-  std::array<char, kMaxWordLength> data_;
-  std::uint8_t size_ = 0;
+  std::array<char, 256> data_;
+  std::size_t size_ = 0;
 };
 
 struct SplitStatement {
