@@ -8,18 +8,7 @@
 # and no unrelated file may change.
 #   fault_matrix.sh TEVRON FAULT_LIBRARY
 set -uo pipefail
-tevron=$1
-library=$2
-# A sanitized program reports a library preloaded before the sanitizer's own.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL [$label]: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 
 # Two sources: one that assembles, one whose pass 2 fails (a jump to a label
 # nowhere defined) and so removes its outputs. The listing outgrows the

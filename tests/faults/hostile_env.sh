@@ -5,18 +5,7 @@
 #   hostile_env.sh TEVRON FAULT_LIBRARY
 set -uo pipefail
 set -m  # background jobs keep SIGINT, as a shell at a terminal starts them
-tevron=$1
-library=$2
-# A sanitized program reports a library preloaded before the sanitizer's own.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL [$label]: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 
 # A fresh folder with 8051.DEF, F.ASM (ending with `last`) and KEEP.TXT.
 fresh() {
