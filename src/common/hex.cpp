@@ -12,8 +12,6 @@ std::string HexDigits(std::uint32_t value, int count) {
 }  // namespace
 
 std::string Hex2(std::uint32_t value) { return HexDigits(value & 0xFF, 2); }
-std::string Hex4(std::uint32_t value) { return HexDigits(value & 0xFFFF, 4); }
-std::string Hex8(std::uint32_t value) { return HexDigits(value, 8); }
 
 std::optional<int> HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -22,8 +22,6 @@ inline char* PutHex(char* out, std::uint32_t value, int count) {
 }
 
 std::string Hex2(std::uint32_t value);  // low 8 bits, 2 digits
-std::string Hex4(std::uint32_t value);  // low 16 bits, 4 digits
-std::string Hex8(std::uint32_t value);  // 32 bits, 8 digits
 
 // The value of one hexadecimal digit (either case), or nothing.
 std::optional<int> HexDigitValue(char c);

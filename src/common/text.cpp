@@ -8,18 +8,6 @@ std::string UpperAscii(std::string_view text) {
   return result;
 }
 
-std::string TrimLeadingBlanks(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
-std::string TrimTrailingBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string TrimBlanks(std::string_view text) { return TrimTrailingBlanks(TrimLeadingBlanks(text)); }
-
 std::string RemoveAll(std::string_view text, char c) {
   std::string result;
   result.reserve(text.size());

@@ -18,8 +18,6 @@ inline std::uint64_t LoadWord(const char* at) {
   return word;
 }
 
-inline void StoreWord(char* at, std::uint64_t word) { std::memcpy(at, &word, 8); }
-
 // Bytes below `limit` (at most 0x80).
 constexpr std::uint64_t BytesBelow(std::uint64_t word, std::uint8_t limit) {
   return ~(((word & kLowBits) + kEveryByte * (0x80 - limit)) | word) & kTopBits;

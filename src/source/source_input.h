@@ -30,7 +30,6 @@ class SourceInput {
 
   // The next line, from the included file while one is open.
   const ScannedLine& ReadLine();
-  const ScannedLine& Line() const { return line_; }
 
   // Opens the included file of an INCLUDE statement. False when the file
   // is empty: it is closed at once and lines go on in the main source.
