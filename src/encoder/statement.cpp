@@ -5,31 +5,42 @@
 namespace tevron {
 namespace {
 
-// Scans one operand into `operand` from position i (the character after
-// the separator before it) on. Leaves i behind the comma that ends the
-// operand, or at the end.
-void ScanOperand(std::string_view s, std::size_t& i, bool quoteAware, Token& operand) {
+// Where the operand from `begin` on ends: at the first comma, or with
+// `quoteAware` the first comma outside quotes. Notes whether the operand
+// holds a blank to drop.
+std::size_t OperandEnd(std::string_view s, std::size_t begin, bool quoteAware, bool& blanks) {
   bool inQuotes = false;
-  while (i < s.size()) {
-    char c = s[i++];
-    if (quoteAware && c == '\'') inQuotes = !inQuotes;
-    if (!inQuotes && c == ',') return;
-    if (inQuotes || c != ' ') operand.Append(c);
+  std::size_t i = begin;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == ',' && !inQuotes) break;
+    if (c == '\'' && quoteAware) inQuotes = !inQuotes;
+    blanks |= c == ' ';
   }
+  return i;
 }
 
 }  // namespace
 
-void ScanMnemonic(std::string_view s, SplitStatement& split) {
-  // Positions count from 1, as i walks over the characters.
-  std::size_t i = 0;
-  while (i < s.size()) {
-    ++i;
-    unsigned char c = static_cast<unsigned char>(s[i - 1]);
-    if (c <= 32) break;
-    split.mnemonic.Append(static_cast<char>(c));
+void Token::Compact(std::string_view text, bool keepQuoted) {
+  std::size_t size = 0;
+  bool inQuotes = false;
+  for (char c : text) {
+    if (keepQuoted && c == '\'') inQuotes = !inQuotes;
+    if (c == ' ' && !inQuotes) continue;
+    if (size < kMaxWordLength) compacted_[size] = c;
+    ++size;
   }
-  split.mnemonicEnd = i;
+  // Only the length counts beyond the characters given out.
+  view_ = {compacted_.data(), size < kMaxWordLength ? size : kMaxWordLength};
+}
+
+void ScanMnemonic(std::string_view s, SplitStatement& split) {
+  std::size_t end = 0;
+  while (end < s.size() && static_cast<unsigned char>(s[end]) > 32) ++end;
+  split.mnemonic.View(s.substr(0, end));
+  // Positions count from 1: the character that ended the mnemonic is passed.
+  split.mnemonicEnd = end < s.size() ? end + 1 : end;
 }
 
 void ScanOperands(std::string_view s, SplitStatement& split) {
@@ -38,7 +49,16 @@ void ScanOperands(std::string_view s, SplitStatement& split) {
 
   for (int k = 0; k < 3; ++k) {
     Token& operand = split.operands[static_cast<std::size_t>(k)];
-    ScanOperand(s, i, k == 1, operand);
+    bool quoteAware = k == 1;
+    bool blanks = false;
+    std::size_t end = OperandEnd(s, i, quoteAware, blanks);
+    std::string_view text = s.substr(i, end - i);
+    if (blanks) {
+      operand.Compact(text, quoteAware);
+    } else {
+      operand.View(text);
+    }
+    i = end < s.size() ? end + 1 : end;
     bool atEnd = i >= s.size();
     if (operand.Empty()) {
       if (atEnd) return;

@@ -9,18 +9,23 @@ namespace tevron {
 
 inline constexpr std::size_t kMaxWordLength = 20;  // mnemonics and operands
 
-// A mnemonic or an operand: characters after the 20th are dropped. The
-// buffer holds a whole statement, so that appending needs no test; only the
-// first 20 characters are given out.
+// A mnemonic or an operand: characters after the 20th are dropped. Most
+// operands hold no blank and are kept as a view of the statement; one with
+// blanks to drop is copied without them, as far as the 20 characters given
+// out.
 class Token {
  public:
-  void Append(char c) { data_[size_++] = c; }
-  std::string_view View() const { return {data_.data(), size_ < kMaxWordLength ? size_ : kMaxWordLength}; }
-  bool Empty() const { return size_ == 0; }
+  // `text` as it stands in the statement.
+  void View(std::string_view text) { view_ = text; }
+  // `text` without its blanks; with `keepQuoted`, blanks between quotes stay.
+  void Compact(std::string_view text, bool keepQuoted);
+
+  std::string_view View() const { return view_.substr(0, kMaxWordLength); }
+  bool Empty() const { return view_.empty(); }
 
  private:
-  std::array<char, 256> data_;
-  std::size_t size_ = 0;
+  std::string_view view_;
+  std::array<char, kMaxWordLength> compacted_;
 };
 
 struct SplitStatement {

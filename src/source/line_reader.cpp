@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/text.h"
 #include "source/byte_masks.h"
 
 namespace tevron {
@@ -11,25 +10,14 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr char kEndOfFile = 26;
-// Bytes behind the data that the line-end search may read; kept at zero.
-constexpr std::size_t kPadding = 16;
 
-// The first CR, LF or character 26 in [begin, end), or end. Lines are mostly
-// ordinary characters: sixteen bytes at a time are tested for a control
-// character, and only a block that holds one is looked at closer. The block
-// buffer has room behind its end for the last sixteen.
+// The first CR, LF or character 26 in [begin, end), or end, sixteen bytes
+// at a time. The block buffer has room behind its end for the last sixteen.
 const char* FindLineEnd(const char* begin, const char* end) {
-  for (const char* block = begin; block < end; block += 16) {
-    if (!AnySet(LoadBlock(block) < 0x20)) continue;
-    for (const char* at = block; at < block + 16; at += 8) {
-      std::uint64_t controls = BytesBelow(LoadWord(at), 0x20);
-      while (controls != 0) {
-        int first = FirstMarked(controls);
-        char c = at[first];
-        if (c == '\r' || c == '\n' || c == kEndOfFile) return std::min(at + first, end);
-        controls = WithoutFirst(controls, first);
-      }
-    }
+  for (const char* block = begin; block < end; block += kBlockBytes) {
+    ByteBlock bytes = LoadBlock(block);
+    std::uint32_t ends = MarkBits((bytes == '\r') | (bytes == '\n') | (bytes == kEndOfFile));
+    if (ends != 0) return std::min(block + FirstBit(ends), end);
   }
   return end;
 }
@@ -37,9 +25,7 @@ const char* FindLineEnd(const char* begin, const char* end) {
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<InputStream> stream, ErrorCode readError)
-    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize + kPadding]) {
-  carried_.reserve(kMaxLineLength);
-}
+    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize + kLinePadding]) {}
 
 bool LineReader::Refill() {
   if (streamEnded_) return false;
@@ -47,7 +33,8 @@ bool LineReader::Refill() {
   if (count < 0) throw FatalError(readError_);
   position_ = 0;
   filled_ = static_cast<std::size_t>(count);
-  std::memset(buffer_.get() + filled_, 0, kPadding);
+  // What lies behind the data is read, never used: it is given a value.
+  std::memset(buffer_.get() + filled_, 0, kLinePadding);
   if (count == 0) streamEnded_ = true;
   return count > 0;
 }
@@ -57,22 +44,28 @@ bool LineReader::AtEnd() {
   return buffer_[position_] == kEndOfFile;
 }
 
+void LineReader::Carry(const char* text, std::size_t size) {
+  size = std::min(size, kMaxLineLength - carriedSize_);
+  std::memcpy(carried_.data() + carriedSize_, text, size);
+  carriedSize_ += size;
+}
+
 std::string_view LineReader::ReadLine() {
-  carried_.clear();
+  carriedSize_ = 0;
   bool carrying = false;
   for (;;) {
-    if (position_ == filled_ && !Refill()) return carried_;
+    if (position_ == filled_ && !Refill()) return Carried();
     const char* begin = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
     const char* stop = FindLineEnd(begin, end);
     auto run = static_cast<std::size_t>(stop - begin);
     position_ += run;
     if (stop == end || carrying) {
-      carried_.append(begin, std::min(run, kMaxLineLength - carried_.size()));
+      Carry(begin, run);
       carrying = true;
       if (stop == end) continue;
     }
-    std::string_view line = carrying ? std::string_view(carried_) : std::string_view(begin, std::min(run, kMaxLineLength));
+    std::string_view line = carrying ? Carried() : std::string_view(begin, std::min(run, kMaxLineLength));
     char terminator = *stop;
     if (terminator == kEndOfFile) return line;
     ++position_;
@@ -80,8 +73,10 @@ std::string_view LineReader::ReadLine() {
       if (position_ == filled_) {
         // The LF that may follow lies in the next block: keep the line
         // before the block is replaced.
-        if (!carrying) carried_.assign(line);
-        line = carried_;
+        if (!carrying) {
+          Carry(line.data(), line.size());
+          line = Carried();
+        }
         if (!Refill()) return line;
       }
       if (buffer_[position_] == '\n') ++position_;

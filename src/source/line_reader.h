@@ -4,12 +4,13 @@
 // over.
 #pragma once
 
+#include <array>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "common/error.h"
 #include "common/host.h"
+#include "common/text.h"
 
 namespace tevron {
 
@@ -24,12 +25,18 @@ class LineReader {
 
   // The next line as it stands in the file, without its line end; an empty
   // line when the file has no further line. The text stays valid until the
-  // next call of ReadLine or AtEnd.
+  // next call of ReadLine or AtEnd, and at least kLinePadding bytes behind
+  // its end may be read.
   std::string_view ReadLine();
+
+  static constexpr std::size_t kLinePadding = 16;
 
  private:
   // Reads the next block; false at the end of the file.
   bool Refill();
+  // Adds to the line gathered across blocks, as far as its 255 characters.
+  void Carry(const char* text, std::size_t size);
+  std::string_view Carried() const { return {carried_.data(), carriedSize_}; }
 
   std::unique_ptr<InputStream> stream_;
   ErrorCode readError_;
@@ -38,7 +45,8 @@ class LineReader {
   std::size_t filled_ = 0;
   bool streamEnded_ = false;
   // A line that runs across the end of a block is gathered here.
-  std::string carried_;
+  std::array<char, kMaxLineLength + kLinePadding> carried_{};
+  std::size_t carriedSize_ = 0;
 };
 
 }  // namespace tevron

@@ -19,6 +19,11 @@ bool HasBlankAndLetters(const char* at, const char (&word)[4]) {
          UpperAscii(at[3]) == word[2];
 }
 
+// The marks of the block at `at` that fall before `end`.
+std::uint32_t Within(std::uint32_t marks, std::size_t at, std::size_t end) {
+  return end - at >= kBlockBytes ? marks : marks & FirstBytes(end - at);
+}
+
 // A character as the line is normalised, inside or outside quotes.
 char Normalised(char c, bool inQuotes) {
   if (c == '\t') return ' ';
@@ -29,8 +34,8 @@ char Normalised(char c, bool inQuotes) {
 
 void ScannedLine::Scan(std::string_view raw) {
   size_ = std::min(raw.size(), kMaxLineLength);
-  std::memcpy(raw_.data(), raw.data(), size_);
-  std::memset(raw_.data() + size_, 0, kPadding);
+  // Whole blocks are copied: the reader leaves room to read behind a line.
+  for (std::size_t at = 0; at < size_; at += kBlockBytes) StoreBlock(raw_.data() + at, LoadBlock(raw.data() + at));
   hasEndWord_ = hasOrgWord_ = hasEquWord_ = beginsWithEnd_ = false;
   normalisedEnd_ = 0;
   labelEnd_ = restStart_ = statementStart_ = statementEnd_ = 0;
@@ -54,87 +59,83 @@ void ScannedLine::Scan(std::string_view raw) {
 
   statementEnd_ = std::max(commentAt, restStart_);
   statementStart_ = FirstNonBlank(restStart_, statementEnd_);
-  while (statementEnd_ > statementStart_ && text_[statementEnd_ - 1] == ' ') --statementEnd_;
+  statementEnd_ = EndOfLastNonBlank(statementStart_, statementEnd_);
   Classify();
 }
 
 // The first position in [from, to) of the normalised text that holds no
 // blank, or `to`.
 std::size_t ScannedLine::FirstNonBlank(std::size_t from, std::size_t to) const {
-  for (std::size_t at = from; at < to; at += 8) {
-    std::uint64_t others = ~BytesEqual(LoadWord(text_.data() + at), ' ') & kTopBits;
-    if (others != 0) return std::min(at + static_cast<std::size_t>(FirstMarked(others)), to);
+  for (std::size_t at = from; at < to; at += kBlockBytes) {
+    std::uint32_t others = Within(MarkBits(LoadBlock(text_.data() + at) != ' '), at, to);
+    if (others != 0) return at + FirstBit(others);
   }
   return to;
 }
 
+// The position behind the last character in [from, to) of the normalised
+// text that is no blank, or `from`.
+std::size_t ScannedLine::EndOfLastNonBlank(std::size_t from, std::size_t to) const {
+  while (to > from) {
+    std::size_t at = to - from > kBlockBytes ? to - kBlockBytes : from;
+    std::uint32_t others = Within(MarkBits(LoadBlock(text_.data() + at) != ' '), at, to);
+    if (others != 0) return at + static_cast<std::size_t>(std::bit_width(others));
+    to = at;
+  }
+  return from;
+}
+
 // Looks for " ORG " and " EQU " on the raw text from `from` on, as long as
 // no quote stands there: outside quotes the words are a blank (or TAB), the
-// letters in either case, and another blank. Eight bytes at a time are
-// searched for the G of ORG and the Q of EQU, both rare in text, and each
-// one found is tested as part of its word. Gives true at the first quote,
-// before any word behind it counts; an ORG found before it settles the
-// line, which then needs nothing else.
+// letters in either case, and another blank. Each block of sixteen bytes is
+// searched for a quote and for the G of ORG and the Q of EQU, which are
+// rare in text, and each letter found is tested as part of its word. Gives
+// true at the first quote: the exact walk then decides everything.
 bool ScannedLine::FindWordsUnlessQuoted(std::size_t from) {
   const char* raw = raw_.data();
-  for (std::size_t block = from; block < size_; block += 16) {
-    // Most of a line, comments above all, holds none of the three: sixteen
-    // bytes are passed over at once.
+  for (std::size_t block = from; block < size_; block += kBlockBytes) {
+    // Upper and lower case alike; a quote stays a quote (and a character 7
+    // is taken for one, which only costs the exact walk).
     ByteBlock folded = LoadBlock(raw + block) | 0x20;
-    if (!AnySet((folded == '\'') | (folded == 'g') | (folded == 'q'))) continue;
-    if (FindWordsInBlock(from, block)) return true;
-    if (hasOrgWord_) return false;
+    std::uint32_t marks = Within(MarkBits((folded == '\'') | (folded == 'g') | (folded == 'q')), block, size_);
+    for (; marks != 0; marks &= marks - 1) {
+      std::size_t i = block + FirstBit(marks);
+      char letter = static_cast<char>(raw[i] | 0x20);
+      if (letter == '\'') return true;
+      // The word's blank stands 3 places before a G, 2 before a Q.
+      std::size_t offset = letter == 'g' ? 3 : 2;
+      std::size_t blank = i - offset;
+      if (i < from + offset || blank + 4 >= size_ || !IsBlank(raw[blank + 4])) continue;
+      if (letter == 'g') {
+        hasOrgWord_ = hasOrgWord_ || HasBlankAndLetters(raw + blank, "ORG");
+      } else {
+        hasEquWord_ = hasEquWord_ || HasBlankAndLetters(raw + blank, "EQU");
+      }
+    }
   }
   return false;
 }
 
-// The same on the sixteen bytes from `block` on, eight at a time.
-bool ScannedLine::FindWordsInBlock(std::size_t from, std::size_t block) {
-  const char* raw = raw_.data();
-  for (std::size_t at = block; at < block + 16 && at < size_; at += 8) {
-    // Upper and lower case alike; a quote stays a quote (and a character 7
-    // is taken for one, which only costs the exact walk).
-    std::uint64_t word = LoadWord(raw + at) | kEveryByte * 0x20;
-    if (BytesEqual(word, '\'') != 0) return true;
-    std::uint64_t letters = BytesEqual(word, 'g') | BytesEqual(word, 'q');
-    while (letters != 0) {
-      int first = FirstMarked(letters);
-      std::size_t i = at + static_cast<std::size_t>(first);
-      // The word's blank stands 3 places before a G, 2 before a Q.
-      std::size_t offset = (raw[i] | 0x20) == 'g' ? 3 : 2;
-      std::size_t blank = i - offset;
-      if (i >= from + offset && blank + 4 < size_ && IsBlank(raw[blank + 4])) {
-        if (HasBlankAndLetters(raw + blank, "ORG")) {
-          hasOrgWord_ = true;
-          return false;
-        }
-        if (HasBlankAndLetters(raw + blank, "EQU")) hasEquWord_ = true;
-      }
-      letters = WithoutFirst(letters, first);
-    }
+// The first position from `from` on, before size_, whose raw character is
+// one of the marked ones, or size_.
+template <typename Test>
+std::size_t ScannedLine::FindRaw(std::size_t from, Test test) const {
+  for (std::size_t at = from; at < size_; at += kBlockBytes) {
+    std::uint32_t marks = Within(MarkBits(test(LoadBlock(raw_.data() + at))), at, size_);
+    if (marks != 0) return at + FirstBit(marks);
   }
-  return false;
+  return size_;
 }
 
 // Without a quote in the line, every character is outside quotes: the case
 // is folded everywhere and the comment starts at the first ";" after the
 // label field.
 std::size_t ScannedLine::WalkWithoutQuotes() {
-  const char* raw = raw_.data();
   if (hasLabelField_) {
-    std::size_t end = 0;
-    while (end < size_ && raw[end] != ':' && !IsBlank(raw[end])) ++end;
-    labelEnd_ = end;
-    restStart_ = end < size_ ? end + 1 : size_;
+    labelEnd_ = FindRaw(0, [](ByteBlock b) { return (b == ':') | (b == ' ') | (b == '\t'); });
+    restStart_ = labelEnd_ < size_ ? labelEnd_ + 1 : size_;
   }
-  std::size_t commentAt = size_;
-  for (std::size_t at = restStart_; at < size_; at += 8) {
-    std::uint64_t semicolons = BytesEqual(LoadWord(raw + at), ';');
-    if (semicolons != 0) {
-      commentAt = std::min(at + static_cast<std::size_t>(FirstMarked(semicolons)), size_);
-      break;
-    }
-  }
+  std::size_t commentAt = FindRaw(restStart_, [](ByteBlock b) { return b == ';'; });
   FoldUpTo(commentAt);
   return commentAt;
 }
@@ -142,7 +143,7 @@ std::size_t ScannedLine::WalkWithoutQuotes() {
 // Folds the case from normalisedEnd_ up to `end`, where no quote stands:
 // a to z upper-cased, TABs made blanks, sixteen characters at a time.
 void ScannedLine::FoldUpTo(std::size_t end) const {
-  for (std::size_t at = normalisedEnd_; at < end; at += 16) {
+  for (std::size_t at = normalisedEnd_; at < end; at += kBlockBytes) {
     ByteBlock block = LoadBlock(raw_.data() + at);
     ByteBlock lower = (block >= 'a') & (block <= 'z');
     block -= lower & 0x20;

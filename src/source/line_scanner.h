@@ -23,7 +23,8 @@ enum class LineKind : std::uint8_t {
 
 class ScannedLine {
  public:
-  // Reads `raw` (at most 255 characters) into this line's own buffers.
+  // Reads `raw` (at most 255 characters) into this line's own buffers. At
+  // least 16 bytes behind the end of `raw` must be readable.
   void Scan(std::string_view raw);
 
   LineKind Kind() const { return kind_; }
@@ -45,20 +46,22 @@ class ScannedLine {
 
  private:
   std::size_t FirstNonBlank(std::size_t from, std::size_t to) const;
+  std::size_t EndOfLastNonBlank(std::size_t from, std::size_t to) const;
   bool FindWordsUnlessQuoted(std::size_t from);
-  bool FindWordsInBlock(std::size_t from, std::size_t block);
+  template <typename Test>
+  std::size_t FindRaw(std::size_t from, Test test) const;
   std::size_t WalkWithoutQuotes();
   std::size_t WalkWithQuotes();
   void FoldUpTo(std::size_t end) const;
   void Classify();
 
-  // Room behind the text for the last eight bytes read at a time.
+  // Room behind the text for the last block of sixteen bytes; what stands
+  // there is read and never used.
   static constexpr std::size_t kPadding = 16;
-  static_assert(kPadding >= 16, "a block of sixteen bytes is read from the last position");
-  std::array<char, kMaxLineLength + kPadding> raw_;
+  std::array<char, kMaxLineLength + kPadding> raw_{};
   // Normalised up to normalisedEnd_; the comment of a statement is
   // normalised only when the whole text is asked for.
-  mutable std::array<char, kMaxLineLength + kPadding> text_;
+  mutable std::array<char, kMaxLineLength + kPadding> text_{};
   mutable std::size_t normalisedEnd_ = 0;
   std::size_t size_ = 0;
   LineKind kind_ = LineKind::kEmpty;

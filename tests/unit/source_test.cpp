@@ -91,9 +91,13 @@ TEST(LineReader, ReadingPastTheEndGivesEmptyLines) {
   EXPECT_EQ(reader.ReadLine(), "");
 }
 
+// The scanner reads whole blocks: the line is given the room behind it
+// that the reader leaves.
 ScannedLine Scanned(std::string_view raw) {
+  std::string padded(raw);
+  padded.append(16, 'q');
   ScannedLine line;
-  line.Scan(raw);
+  line.Scan({padded.data(), raw.size()});
   return line;
 }
 
@@ -177,6 +181,8 @@ TEST(ScannedLine, ClassifiesInTheOrderOfTheLineTests) {
       {"  NOP ;ORG 5", LineKind::kStatement},
       {"  NOP ; ORG", LineKind::kStatement},
       {"  END;", LineKind::kEnd},
+      {"END ORG ' end'", LineKind::kOrg},
+      {"ENDX ORG 5 ' end'", LineKind::kOrg},
       {" END ", LineKind::kEnd},
   };
   for (const Case& c : cases) EXPECT_EQ(Scanned(c.raw).Kind(), c.kind) << c.raw;
