@@ -23,6 +23,7 @@ class Code {
     size_ = 0;
     placeholders_ = 0;
     badDigits_ = false;
+    provisional_ = false;
   }
 
   std::size_t Size() const { return size_; }
@@ -45,11 +46,21 @@ class Code {
   void MarkBadDigits() { badDigits_ = true; }
   bool HasBadDigits() const { return badDigits_; }
 
+  // Bytes that pass 2 may find otherwise: they rest on a label, which pass
+  // 2 may know as an EQU declared further on, or on where the statement
+  // stands.
+  void MarkProvisional() { provisional_ = true; }
+  // Bytes that pass 2 would find again, byte for byte: no placeholder, no
+  // bad digits, nothing provisional. Numbers and EQUs met in pass 1 keep
+  // their values.
+  bool Final() const { return placeholders_ == 0 && !badDigits_ && !provisional_; }
+
  private:
   std::array<std::uint8_t, kCapacity> bytes_;
   std::size_t size_ = 0;
   std::uint8_t placeholders_ = 0;
   bool badDigits_ = false;
+  bool provisional_ = false;
 };
 
 }  // namespace tevron

@@ -37,6 +37,7 @@ class FormEncoder {
     fields[0] = Resolve(first);
     if (!secondFirst) fields[1] = Resolve(second);
     code.Clear();
+    if (fields[0].provisional || fields[1].provisional) code.MarkProvisional();
     if (first.kind != Field::kAddr11) code.Append(static_cast<std::uint8_t>(form_.opcode + RegisterDigit()));
     for (const FieldBytes& field : fields) {
       for (std::uint8_t k = 0; k < field.count; ++k) {

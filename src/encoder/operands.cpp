@@ -19,15 +19,16 @@ OperandKind KindOfAt(std::string_view operand) {
   return OperandKind::kAtOther;
 }
 
-// A number, else an EQU, else (where allowed) a label; one hash of the
-// name serves both tables.
-std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, bool labelsToo) {
+// A number, else an EQU, else (for a code address) a label; one hash of
+// the name serves both tables. A code address that is no number or EQU
+// leaves its field provisional.
+std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
   if (auto number = ParseNumber(text)) return number;
   NameKey key = NameKey::Cut(text);
   if (auto equ = context.symbols.equs.Find(key)) return *equ;
-  if (labelsToo) {
-    if (auto label = context.symbols.labels.Find(key)) return *label;
-  }
+  if (address == nullptr) return std::nullopt;
+  address->provisional = true;
+  if (auto label = context.symbols.labels.Find(key)) return *label;
   return std::nullopt;
 }
 
@@ -72,7 +73,7 @@ OperandKind KindOf(std::string_view operand) {
 }
 
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
-  std::optional<std::int32_t> value = ValueOf(text, context, false);
+  std::optional<std::int32_t> value = ValueOf(text, context, nullptr);
   if (!value) throw FatalError(ErrorCode::kUndefinedLabel);
   if (*value > 255) throw FatalError(ErrorCode::kOutOfRange);
   return static_cast<std::uint8_t>(*value);
@@ -80,7 +81,7 @@ std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
 
 FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
   FieldBytes field;
-  std::optional<std::int32_t> value = ValueOf(text, context, true);
+  std::optional<std::int32_t> value = ValueOf(text, context, &field);
   if (!value) {
     Unresolved(2, context, field);
     return field;
@@ -92,7 +93,9 @@ FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
 
 FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context) {
   FieldBytes field;
-  std::optional<std::int32_t> value = ValueOf(text, context, true);
+  std::optional<std::int32_t> value = ValueOf(text, context, &field);
+  // The bytes rest on where the statement stands, whatever the target.
+  field.provisional = true;
   if (!value) {
     field.Append(base);
     Unresolved(1, context, field);
@@ -126,15 +129,20 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
     Unresolved(1, context, field);
     return field;
   }
+  // A distance from where the statement stands to a label.
+  FieldBytes field;
+  field.provisional = true;
   std::uint32_t next = static_cast<std::uint32_t>(context.locationCounter + size);
   if (next >= *target) {
     std::uint32_t back = (next - *target) % 65536;
     if (back > 128) throw FatalError(ErrorCode::kOutOfRange);
-    return OneByte(256 - back);
+    field.Append(static_cast<std::uint8_t>(256 - back));
+    return field;
   }
   std::uint32_t forward = (*target - next) % 65536;
   if (forward > 127) throw FatalError(ErrorCode::kOutOfRange);
-  return OneByte(forward);
+  field.Append(static_cast<std::uint8_t>(forward));
+  return field;
 }
 
 }  // namespace tevron

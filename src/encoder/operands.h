@@ -44,6 +44,7 @@ struct FieldBytes {
   std::uint8_t bytes[2] = {};
   std::uint8_t count = 0;
   std::uint8_t placeholders = 0;  // bit k: bytes[k] is a placeholder
+  bool provisional = false;       // as Code::MarkProvisional
 
   void Append(std::uint8_t byte) { bytes[count++] = byte; }
   void AppendPlaceholder() {

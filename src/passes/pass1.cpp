@@ -37,7 +37,7 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
   if (line.Statement().empty()) return;
   Code code;
   EncodeAtLocation(line.Statement(), context, code);
-  context.pass.passOne.statementSizes.push_back(static_cast<std::uint8_t>(code.Size()));
+  context.pass.passOne.Record(code);
   AdvanceLocation(code.Size(), context.pass);
 }
 

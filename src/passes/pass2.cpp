@@ -25,20 +25,31 @@ void CheckLabel(std::string_view field, const PassContext& context) {
   if (!address || *address != static_cast<std::uint16_t>(context.pass.locationCounter)) PassesDisagree();
 }
 
-// Every statement has the size pass 1 gave it.
-void CheckSize(const Code& code, PassOneRecord& passOne) {
-  if (passOne.checkedStatements == passOne.statementSizes.size() ||
-      passOne.statementSizes[passOne.checkedStatements] != code.Size()) {
-    PassesDisagree();
+// What pass 1 found about the next statement; there must be one.
+const PassOneRecord::Statement& NextRecorded(PassOneRecord& passOne) {
+  if (passOne.checkedStatements == passOne.statements.size()) PassesDisagree();
+  return passOne.statements[passOne.checkedStatements++];
+}
+
+// The statement's bytes: those pass 1 kept, or else encoded again, with
+// the size pass 1 gave them, and with every byte known.
+std::span<const std::uint8_t> StatementBytes(const ScannedLine& line, PassContext& context, Code& code) {
+  PassOneRecord& passOne = context.pass.passOne;
+  const PassOneRecord::Statement& recorded = NextRecorded(passOne);
+  if (recorded.final) {
+    std::span<const std::uint8_t> bytes(passOne.finalBytes.data() + passOne.finalBytesTaken, recorded.size);
+    passOne.finalBytesTaken += recorded.size;
+    return bytes;
   }
-  ++passOne.checkedStatements;
+  EncodeAtLocation(line.Statement(), context, code);
+  if (code.Size() != recorded.size) PassesDisagree();
+  if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
+  return code.Bytes();
 }
 
 // A statement, or END with no code: stores the bytes and writes them out.
-void EmitCode(const Code& code, bool isEnd, const ScannedLine& line, PassContext& context) {
+void EmitCode(std::span<const std::uint8_t> bytes, bool isEnd, const ScannedLine& line, PassContext& context) {
   PassState& pass = context.pass;
-  if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
-  std::span<const std::uint8_t> bytes = code.Bytes();
   if (pass.locationCounter + static_cast<std::int32_t>(bytes.size()) > kCodeMemorySize) {
     throw FatalError(ErrorCode::kCodeTooLarge);
   }
@@ -58,9 +69,8 @@ void EmitCode(const Code& code, bool isEnd, const ScannedLine& line, PassContext
 
 void HandleEnd(const ScannedLine& line, PassContext& context) {
   context.pass.endSeen = true;
-  if (context.pass.passOne.checkedStatements != context.pass.passOne.statementSizes.size()) PassesDisagree();
-  Code none;
-  EmitCode(none, true, line, context);
+  if (context.pass.passOne.checkedStatements != context.pass.passOne.statements.size()) PassesDisagree();
+  EmitCode({}, true, line, context);
 }
 
 void HandleOrg(const ScannedLine& line, PassContext& context) {
@@ -99,9 +109,7 @@ void HandleStatement(const ScannedLine& line, PassContext& context) {
     return;
   }
   Code code;
-  EncodeAtLocation(line.Statement(), context, code);
-  CheckSize(code, context.pass.passOne);
-  EmitCode(code, false, line, context);
+  EmitCode(StatementBytes(line, context, code), false, line, context);
 }
 
 }  // namespace

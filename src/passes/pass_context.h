@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/code.h"
 #include "common/host.h"
 #include "output/hex_writer.h"
 #include "output/listing_writer.h"
@@ -13,11 +14,24 @@
 
 namespace tevron {
 
-// What pass 1 found, for pass 2 to check against: a difference would give
-// labels addresses that their code does not stand at.
+// What pass 1 found about each statement, for pass 2 to check against (a
+// difference would give labels addresses that their code does not stand
+// at) or to take as it stands.
 struct PassOneRecord {
-  std::vector<std::uint8_t> statementSizes;  // every encoded statement's size, in source order
-  std::size_t checkedStatements = 0;         // how many of them pass 2 has met
+  struct Statement {
+    std::uint8_t size;
+    bool final;  // its bytes are kept in finalBytes: pass 2 need not encode it again
+  };
+
+  void Record(const Code& code) {
+    statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
+    if (code.Final()) finalBytes.insert(finalBytes.end(), code.Bytes().begin(), code.Bytes().end());
+  }
+
+  std::vector<Statement> statements;      // every encoded statement, in source order
+  std::vector<std::uint8_t> finalBytes;   // the final statements' bytes, one after another
+  std::size_t checkedStatements = 0;      // how many statements pass 2 has met
+  std::size_t finalBytesTaken = 0;
 };
 
 struct PassState {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "source/byte_masks.h"
+#include "common/byte_masks.h"
 
 namespace tevron {
 namespace {

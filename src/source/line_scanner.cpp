@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "source/byte_masks.h"
+#include "common/byte_masks.h"
 
 namespace tevron {
 namespace {
@@ -66,11 +66,7 @@ void ScannedLine::Scan(std::string_view raw) {
 // The first position in [from, to) of the normalised text that holds no
 // blank, or `to`.
 std::size_t ScannedLine::FirstNonBlank(std::size_t from, std::size_t to) const {
-  for (std::size_t at = from; at < to; at += kBlockBytes) {
-    std::uint32_t others = Within(MarkBits(LoadBlock(text_.data() + at) != ' '), at, to);
-    if (others != 0) return at + FirstBit(others);
-  }
-  return to;
+  return FindInBlocks(text_.data(), from, to, [](ByteBlock b) { return b != ' '; });
 }
 
 // The position behind the last character in [from, to) of the normalised
@@ -116,26 +112,15 @@ bool ScannedLine::FindWordsUnlessQuoted(std::size_t from) {
   return false;
 }
 
-// The first position from `from` on, before size_, whose raw character is
-// one of the marked ones, or size_.
-template <typename Test>
-std::size_t ScannedLine::FindRaw(std::size_t from, Test test) const {
-  for (std::size_t at = from; at < size_; at += kBlockBytes) {
-    std::uint32_t marks = Within(MarkBits(test(LoadBlock(raw_.data() + at))), at, size_);
-    if (marks != 0) return at + FirstBit(marks);
-  }
-  return size_;
-}
-
 // Without a quote in the line, every character is outside quotes: the case
 // is folded everywhere and the comment starts at the first ";" after the
 // label field.
 std::size_t ScannedLine::WalkWithoutQuotes() {
   if (hasLabelField_) {
-    labelEnd_ = FindRaw(0, [](ByteBlock b) { return (b == ':') | (b == ' ') | (b == '\t'); });
+    labelEnd_ = FindInBlocks(raw_.data(), 0, size_, [](ByteBlock b) { return (b == ':') | (b == ' ') | (b == '\t'); });
     restStart_ = labelEnd_ < size_ ? labelEnd_ + 1 : size_;
   }
-  std::size_t commentAt = FindRaw(restStart_, [](ByteBlock b) { return b == ';'; });
+  std::size_t commentAt = FindInBlocks(raw_.data(), restStart_, size_, [](ByteBlock b) { return b == ';'; });
   FoldUpTo(commentAt);
   return commentAt;
 }

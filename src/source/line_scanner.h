@@ -48,8 +48,6 @@ class ScannedLine {
   std::size_t FirstNonBlank(std::size_t from, std::size_t to) const;
   std::size_t EndOfLastNonBlank(std::size_t from, std::size_t to) const;
   bool FindWordsUnlessQuoted(std::size_t from);
-  template <typename Test>
-  std::size_t FindRaw(std::size_t from, Test test) const;
   std::size_t WalkWithoutQuotes();
   std::size_t WalkWithQuotes();
   void FoldUpTo(std::size_t end) const;

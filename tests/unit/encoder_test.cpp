@@ -230,6 +230,30 @@ TEST_F(EncoderTest, ConstantsWinOverLabelsWhereBothAreTried) {
   EXPECT_EQ(Error("MOV A,#X"), 19);
 }
 
+// Pass 2 takes final bytes from pass 1 as they are, so only bytes that
+// cannot change may be final: a label may meet an EQU of its name further
+// on, and a jump's bytes rest on where it stands.
+TEST_F(EncoderTest, OnlyBytesThatPassTwoWouldFindAgainAreFinal) {
+  symbols.equs.Append("K", 0x22);
+  symbols.labels.Append("L", 0x0120);
+  struct Case {
+    const char* statement;
+    bool final;
+  };
+  const Case cases[] = {
+      {"MOV A,#K", true},     {"MOV K,#1", true},     {"LJMP K", true},          {"MOV DPTR,#1234H", true},
+      {"SJMP 5", true},       {"DJNZ R1,0FEH", true}, {"DB K,'ab',1", true},     {"DW K,1", true},
+      {"DD 12345678H", true}, {"NOP", true},          {"LJMP L", false},         {"MOV DPTR,#L", false},
+      {"SJMP L", false},      {"JB K,L", false},      {"CJNE A,#K,L", false},    {"AJMP 100H", false},
+      {"ACALL K", false},     {"LCALL X", false},     {"DD 1H2H", false},
+  };
+  for (const Case& c : cases) {
+    Code code;
+    EncodeStatement(c.statement, {symbols, false, 0x100}, code);
+    EXPECT_EQ(code.Final(), c.final) << c.statement;
+  }
+}
+
 TEST_F(EncoderTest, LongOperandsAreCutBeforeTheyAreLookedUp) {
   symbols.labels.Append("ABCDEFGHIJ", 0x1234);
   EXPECT_EQ(Encode("LJMP ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "021234");

@@ -34,19 +34,19 @@ class PassTwoLine : public testing::Test {
 
 TEST_F(PassTwoLine, AgreesWithPassOne) {
   symbols.labels.Append("L", 0);
-  pass.passOne.statementSizes = {1};
+  pass.passOne.statements = {{1, false}};
   EXPECT_EQ(ErrorOfLine("L: NOP"), std::nullopt);
   EXPECT_EQ(pass.locationCounter, 1);
 }
 
 TEST_F(PassTwoLine, ALabelElsewhereThanPassOnePutItStopsTheRun) {
   symbols.labels.Append("L", 5);
-  pass.passOne.statementSizes = {1};
+  pass.passOne.statements = {{1, false}};
   EXPECT_EQ(ErrorOfLine("L: NOP"), kPassesDisagree);
 }
 
 TEST_F(PassTwoLine, AStatementOfAnotherSizeThanInPassOneStopsTheRun) {
-  pass.passOne.statementSizes = {2};
+  pass.passOne.statements = {{2, false}};
   EXPECT_EQ(ErrorOfLine("    NOP"), kPassesDisagree);
 }
 
@@ -55,7 +55,7 @@ TEST_F(PassTwoLine, AStatementPassOneNeverSizedStopsTheRun) {
 }
 
 TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
-  pass.passOne.statementSizes = {1};
+  pass.passOne.statements = {{1, false}};
   EXPECT_EQ(ErrorOfLine("    END"), kPassesDisagree);
 }
 

@@ -3,6 +3,7 @@
 // result into one bit per byte, so that positions come from counting bits.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -43,5 +44,16 @@ inline std::uint32_t FirstBytes(std::size_t count) { return (std::uint32_t{1} <<
 
 // The position of the lowest set bit; `bits` is not zero.
 inline std::size_t FirstBit(std::uint32_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)); }
+
+// The first position in [from, to) of `text` whose byte passes `test`, or
+// `to`. Whole blocks are read: up to 15 bytes behind `to` must be readable.
+template <typename Test>
+std::size_t FindInBlocks(const char* text, std::size_t from, std::size_t to, Test test) {
+  for (std::size_t at = from; at < to; at += kBlockBytes) {
+    std::uint32_t marks = MarkBits(test(LoadBlock(text + at))) & FirstBytes(std::min(to - at, kBlockBytes));
+    if (marks != 0) return at + FirstBit(marks);
+  }
+  return to;
+}
 
 }  // namespace tevron
