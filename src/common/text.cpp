@@ -17,11 +17,15 @@ std::string RemoveAll(std::string_view text, char c) {
   return result;
 }
 
-std::string RemoveFirst(std::string_view text, char c) {
-  std::string result(text);
-  std::size_t at = result.find(c);
-  if (at != std::string::npos) result.erase(at, 1);
-  return result;
+std::string_view RemoveFirstInto(std::string_view text, char c, char* out) {
+  std::size_t at = text.find(c);
+  std::size_t size = 0;
+  // Front to back: where `out` is the text itself, no character is written
+  // before it has been read.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i != at) out[size++] = text[i];
+  }
+  return {out, size};
 }
 
 std::string CutAtSemicolon(std::string_view text) { return std::string(text.substr(0, text.find(';'))); }

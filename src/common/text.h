@@ -17,8 +17,9 @@ std::string UpperAscii(std::string_view text);
 // The text without every occurrence of the character.
 std::string RemoveAll(std::string_view text, char c);
 
-// The text without its first occurrence of the character (unchanged if absent).
-std::string RemoveFirst(std::string_view text, char c);
+// Writes the text without its first occurrence of the character (all of it
+// if absent) to `out`, which may be where the text stands, and gives it.
+std::string_view RemoveFirstInto(std::string_view text, char c, char* out);
 
 // The text before its first ';', quotes or not.
 std::string CutAtSemicolon(std::string_view text);

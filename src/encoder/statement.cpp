@@ -5,19 +5,31 @@
 namespace tevron {
 namespace {
 
+struct OperandExtent {
+  std::size_t end;  // the comma that ends the operand, or the statement's end
+  bool blanks;      // a blank stands in the operand
+};
+
 // Where the operand from `begin` on ends: at the first comma, or with
-// `quoteAware` the first comma outside quotes. Notes whether the operand
-// holds a blank to drop.
-std::size_t OperandEnd(std::string_view s, std::size_t begin, bool quoteAware, bool& blanks) {
-  bool inQuotes = false;
+// `quoteAware` the first comma outside quotes.
+OperandExtent FindOperandEnd(std::string_view s, std::size_t begin, bool quoteAware) {
+  const char* text = s.data();
   std::size_t i = begin;
+  bool blanks = false;
+  // Most operands hold no quote: up to the first comma or quote.
+  for (; i < s.size() && text[i] != ',' && text[i] != '\''; ++i) blanks |= text[i] == ' ';
+  if (i == s.size() || text[i] == ',' || !quoteAware) {
+    for (; i < s.size() && text[i] != ','; ++i) blanks |= text[i] == ' ';
+    return {i, blanks};
+  }
+  bool inQuotes = false;
   for (; i < s.size(); ++i) {
-    char c = s[i];
+    char c = text[i];
     if (c == ',' && !inQuotes) break;
-    if (c == '\'' && quoteAware) inQuotes = !inQuotes;
+    if (c == '\'') inQuotes = !inQuotes;
     blanks |= c == ' ';
   }
-  return i;
+  return {i, blanks};
 }
 
 }  // namespace
@@ -50,8 +62,7 @@ void ScanOperands(std::string_view s, SplitStatement& split) {
   for (int k = 0; k < 3; ++k) {
     Token& operand = split.operands[static_cast<std::size_t>(k)];
     bool quoteAware = k == 1;
-    bool blanks = false;
-    std::size_t end = OperandEnd(s, i, quoteAware, blanks);
+    auto [end, blanks] = FindOperandEnd(s, i, quoteAware);
     std::string_view text = s.substr(i, end - i);
     if (blanks) {
       operand.Compact(text, quoteAware);

@@ -25,7 +25,9 @@ struct PassOneRecord {
 
   void Record(const Code& code) {
     statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
-    if (code.Final()) finalBytes.insert(finalBytes.end(), code.Bytes().begin(), code.Bytes().end());
+    if (!code.Final()) return;
+    // A few bytes each: a loop is cheaper here than the call of memcpy.
+    for (std::uint8_t byte : code.Bytes()) finalBytes.push_back(byte);
   }
 
   std::vector<Statement> statements;      // every encoded statement, in source order

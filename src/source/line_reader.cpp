@@ -51,6 +51,19 @@ void LineReader::Carry(const char* text, std::size_t size) {
 }
 
 std::string_view LineReader::ReadLine() {
+  // Mostly the line and the character behind its end stand in the block.
+  const char* begin = buffer_.get() + position_;
+  const char* end = buffer_.get() + filled_;
+  const char* stop = FindLineEnd(begin, end);
+  if (end - stop >= 2 && *stop != kEndOfFile) {
+    position_ = static_cast<std::size_t>(stop - buffer_.get()) + 1;
+    if (*stop == '\r' && buffer_[position_] == '\n') ++position_;
+    return {begin, std::min(static_cast<std::size_t>(stop - begin), kMaxLineLength)};
+  }
+  return ReadLineAcrossBlocks();
+}
+
+std::string_view LineReader::ReadLineAcrossBlocks() {
   carriedSize_ = 0;
   bool carrying = false;
   for (;;) {

@@ -34,6 +34,8 @@ class LineReader {
  private:
   // Reads the next block; false at the end of the file.
   bool Refill();
+  // ReadLine where the line, its end or what follows lies beyond the block.
+  std::string_view ReadLineAcrossBlocks();
   // Adds to the line gathered across blocks, as far as its 255 characters.
   void Carry(const char* text, std::size_t size);
   std::string_view Carried() const { return {carried_.data(), carriedSize_}; }

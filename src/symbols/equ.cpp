@@ -11,23 +11,24 @@ namespace {
 
 constexpr std::size_t kMaxValueLength = 10;
 
-// The name runs from column 1 to the first blank; reaching the letters EQU
-// first means there is no name before them.
-std::optional<std::string> DeclaredName(std::string_view line, std::size_t equAt) {
-  std::string name;
+// The name runs from column 1 to the first blank; it keeps its first 10
+// characters without their first ":". Reaching the letters EQU first means
+// there is no name before them. Written to `out`.
+std::optional<std::string_view> DeclaredName(std::string_view line, std::size_t equAt, char* out) {
+  std::size_t size = 0;
   for (std::size_t i = 0; i < line.size() && line[i] != ' '; ++i) {
     if (i == equAt) return std::nullopt;
-    if (name.size() < kSymbolNameLength) name.push_back(line[i]);
+    if (size < kSymbolNameLength) out[size++] = line[i];
   }
-  return RemoveFirst(name, ':');
+  return RemoveFirstInto({out, size}, ':', out);
 }
 
-std::string ValueText(std::string_view line, std::size_t equAt) {
+std::string_view ValueText(std::string_view line, std::size_t equAt) {
   std::size_t start = line.find_first_not_of(' ', equAt + 3);
   if (start == std::string_view::npos) return {};
   std::size_t end = line.find(' ', start);
-  return CutTo(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-               kMaxValueLength);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)
+      .substr(0, kMaxValueLength);
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
                          ErrorCode duplicateError) {
   std::size_t equAt = line.find("EQU");
   if (equAt == std::string_view::npos) return false;
-  std::optional<std::string> name = DeclaredName(line, equAt);
+  char nameBuffer[kSymbolNameLength];
+  std::optional<std::string_view> name = DeclaredName(line, equAt, nameBuffer);
   if (!name) throw FatalError(syntaxError);
   if (equs.Find(*name)) throw FatalError(duplicateError);
   std::optional<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted);

@@ -5,18 +5,21 @@
 
 namespace tevron {
 
-std::optional<std::int32_t> ResolveLooseValue(std::string text, const SymbolTable& equs,
+std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
                                               CharacterConstant characterConstant) {
   if (characterConstant == CharacterConstant::kAccepted && text.size() == 3 && text[0] == '\'' &&
       text[2] == '\'') {
     return static_cast<unsigned char>(text[1]);
   }
-  if (Contains(text, "H")) {
-    text = HexCandidate(text);
+  // The steps rewrite the text here; the hexadecimal one adds a character.
+  text = text.substr(0, kMaxLineLength);
+  char rewritten[kMaxLineLength + 1];
+  if (text.find('H') != std::string_view::npos) {
+    text = HexCandidate(text, rewritten);
     if (auto value = ConvertInteger(text)) return value;
   }
-  if (Contains(text, "B")) {
-    text = RemoveFirst(text, 'B');
+  if (text.find('B') != std::string_view::npos) {
+    text = RemoveFirstInto(text, 'B', rewritten);
     if (auto value = ParseBinaryDigits(text)) return value;
   }
   if (auto value = ConvertInteger(text)) return value;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "symbols/symbol_table.h"
 
@@ -18,7 +18,7 @@ enum class CharacterConstant { kAccepted, kRefused };
 // entry. Each step works on the text as the steps before left it, so a name
 // holding an H or a B is looked up without it. No range test: the caller
 // applies its own to the value.
-std::optional<std::int32_t> ResolveLooseValue(std::string text, const SymbolTable& equs,
+std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
                                               CharacterConstant characterConstant);
 
 }  // namespace tevron

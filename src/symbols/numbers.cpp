@@ -7,6 +7,23 @@
 
 namespace tevron {
 
+namespace {
+
+// The digits after a "$": at least one, each hexadecimal, within 32 bits.
+std::optional<std::uint32_t> HexDigitsValue(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    auto digit = HexDigitValue(c);
+    if (!digit) return std::nullopt;
+    if (value >> 28 != 0) return std::nullopt;  // a 1 bit would be shifted out
+    value = (value << 4) | static_cast<std::uint32_t>(*digit);
+  }
+  return value;
+}
+
+}  // namespace
+
 std::optional<std::int32_t> ConvertInteger(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -19,14 +36,9 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text) {
   }
   std::uint32_t value = 0;
   if (text[i] == '$') {
-    ++i;
-    if (i == text.size()) return std::nullopt;
-    for (; i < text.size(); ++i) {
-      auto digit = HexDigitValue(text[i]);
-      if (!digit) return std::nullopt;
-      if (value >> 28 != 0) return std::nullopt;  // a 1 bit would be shifted out
-      value = (value << 4) | static_cast<std::uint32_t>(*digit);
-    }
+    std::optional<std::uint32_t> digits = HexDigitsValue(text.substr(i + 1));
+    if (!digits) return std::nullopt;
+    value = *digits;
   } else {
     for (; i < text.size(); ++i) {
       char c = text[i];
@@ -78,14 +90,9 @@ bool CannotBeNumber(std::string_view text) {
 
 }  // namespace
 
-std::string HexCandidate(std::string_view text) {
-  std::string candidate;
-  candidate.reserve(text.size() + 1);
-  candidate.push_back('$');
-  std::size_t h = text.find('H');
-  candidate.append(text.substr(0, h));
-  if (h != std::string_view::npos) candidate.append(text.substr(h + 1));
-  return candidate;
+std::string_view HexCandidate(std::string_view text, char* out) {
+  out[0] = '$';
+  return {out, RemoveFirstInto(text, 'H', out + 1).size() + 1};
 }
 
 std::optional<std::int32_t> ParseNumber(std::string_view t) {
@@ -102,11 +109,13 @@ std::optional<std::int32_t> ParseNumber(std::string_view t) {
   // steps still see (so 12345678BH falls back to 12345678 hexadecimal).
   char candidate[kMaxLineLength + 1];
   if (EndsWithOnly(t, 'H') && t.size() <= kMaxLineLength) {
-    // The H stands last, so the candidate is "$" and everything before it.
+    // The H stands last, so the candidate is "$" and everything before it:
+    // its value is that of the digits. Only where they are no number do the
+    // later steps need the candidate itself.
+    if (auto digits = HexDigitsValue(t.substr(0, t.size() - 1))) return static_cast<std::int32_t>(*digits);
     candidate[0] = '$';
     t.copy(candidate + 1, t.size() - 1);
     t = std::string_view(candidate, t.size());
-    if (auto number = ConvertInteger(t)) return number;
   }
   if (EndsWithOnly(t, 'B')) {
     t.remove_suffix(1);

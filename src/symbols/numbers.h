@@ -25,7 +25,8 @@ std::uint16_t PowerOfTwo(std::uint8_t n);
 
 // The hexadecimal step of every number syntax: the first H goes and a "$"
 // is put in front, so that ConvertInteger reads the digits as hexadecimal.
-std::string HexCandidate(std::string_view text);
+// Written to `out`, which has room for one character more than the text.
+std::string_view HexCandidate(std::string_view text, char* out);
 
 // Character constants of one or two characters, a trailing H or B, "$",
 // decimal; tried in that order, each step on the text as the steps before
