@@ -11,7 +11,7 @@ void DefineLabel(std::string_view field, PassContext& context) {
   SymbolTables& symbols = context.symbols;
   NameKey key = NameKey::Cut(field);
   if (symbols.equs.Find(key) || symbols.labels.Find(key)) throw FatalError(ErrorCode::kDuplicateLabel);
-  symbols.labels.Append(key.Name(), static_cast<std::uint16_t>(context.pass.locationCounter));
+  symbols.labels.Append(key, static_cast<std::uint16_t>(context.pass.locationCounter));
 }
 
 }  // namespace

@@ -1,26 +1,32 @@
 #include "symbols/symbol_table.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "common/text.h"
 
 namespace tevron {
 namespace {
 
-std::uint32_t HashName(std::string_view name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
+// The two words mixed by multiplications, which do not wait on one
+// another as a character-by-character hash would.
+std::uint32_t HashName(const PackedName& name) {
+  std::uint64_t hash = name.Word(0) * 0x9E3779B97F4A7C15u + (name.Word(1) + name.View().size()) * 0xC2B2AE3D27D4EB4Fu;
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9u;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
 
 const SymbolEntry kEmptyEntry{};
 
 }  // namespace
 
-NameKey::NameKey(std::string_view name, bool canMatch) : name_(name), hash_(HashName(name)), canMatch_(canMatch) {}
+PackedName::PackedName(std::string_view name)
+    : characters_{}, length_(static_cast<std::uint8_t>(std::min(name.size(), kSymbolNameLength))) {
+  for (std::size_t k = 0; k < length_; ++k) characters_[k] = name[k];
+}
+
+NameKey::NameKey(std::string_view name, bool canMatch)
+    : name_(name), hash_(HashName(name_)), canMatch_(canMatch) {}
 
 SymbolTable::SymbolTable(ErrorCode fullError)
     : fullError_(fullError),
@@ -29,7 +35,7 @@ SymbolTable::SymbolTable(ErrorCode fullError)
 
 std::size_t SymbolTable::IndexSlot(const NameKey& key) const {
   std::size_t slot = key.Hash() & (kIndexSize - 1);
-  while (index_[slot] != 0 && !SameText(entries_[index_[slot] - 1].Name(), key.Name())) {
+  while (index_[slot] != 0 && !(entries_[index_[slot] - 1].name == key.Packed())) {
     slot = (slot + 1) & (kIndexSize - 1);
   }
   return slot;
@@ -42,12 +48,10 @@ std::optional<std::uint16_t> SymbolTable::Find(const NameKey& key) const {
   return entries_[position - 1].value;
 }
 
-void SymbolTable::Append(std::string_view name, std::uint16_t value) {
+void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
   if (count_ == kSymbolCapacity) throw FatalError(fullError_);
-  NameKey key = NameKey::Cut(name);
   SymbolEntry& entry = entries_[count_];
-  entry.nameLength = static_cast<std::uint8_t>(key.Name().size());
-  std::memcpy(entry.name, key.Name().data(), key.Name().size());
+  entry.name = key.Packed();
   entry.value = value;
   ++count_;
   // An earlier entry of the same name stays the one that is found.

@@ -4,7 +4,9 @@
 // first entry of a name without scanning the table.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,13 +19,37 @@ namespace tevron {
 inline constexpr std::size_t kSymbolNameLength = 10;
 inline constexpr std::size_t kSymbolCapacity = 5000;
 
+// A name of at most 10 characters, zero behind them, so that two names
+// compare and hash as two words and a length rather than character by
+// character.
+class PackedName {
+ public:
+  PackedName() = default;
+  // The first 10 characters of `name`.
+  explicit PackedName(std::string_view name);
+
+  std::string_view View() const { return {characters_.data(), length_}; }
+  std::uint64_t Word(std::size_t k) const {
+    std::uint64_t word;
+    std::memcpy(&word, characters_.data() + 8 * k, 8);
+    return word;
+  }
+  bool operator==(const PackedName& other) const {
+    return length_ == other.length_ && Word(0) == other.Word(0) && Word(1) == other.Word(1);
+  }
+
+ private:
+  // Left unset by default: the table's array is written before it is read.
+  std::array<char, 16> characters_;
+  std::uint8_t length_;
+};
+
 // Plain data: the table's array is written before it is read.
 struct SymbolEntry {
-  std::uint8_t nameLength;
-  char name[kSymbolNameLength];
+  PackedName name;
   std::uint16_t value;
 
-  std::string_view Name() const { return {name, nameLength}; }
+  std::string_view Name() const { return name.View(); }
 };
 
 // A name as the tables key it, hashed once so that one key serves a lookup
@@ -36,14 +62,15 @@ class NameKey {
   // no entry.
   static NameKey Exact(std::string_view name) { return NameKey(name, name.size() <= kSymbolNameLength); }
 
-  std::string_view Name() const { return name_; }
+  std::string_view Name() const { return name_.View(); }
+  const PackedName& Packed() const { return name_; }
   std::uint32_t Hash() const { return hash_; }
   bool CanMatch() const { return canMatch_; }
 
  private:
   NameKey(std::string_view name, bool canMatch);
 
-  std::string_view name_;
+  PackedName name_;
   std::uint32_t hash_;
   bool canMatch_;
 };
@@ -61,7 +88,8 @@ class SymbolTable {
   std::optional<std::uint16_t> Find(std::string_view name) const { return Find(NameKey::Exact(name)); }
 
   // Stores the name, cut to 10 characters, with its value.
-  void Append(std::string_view name, std::uint16_t value);
+  void Append(std::string_view name, std::uint16_t value) { Append(NameKey::Cut(name), value); }
+  void Append(const NameKey& key, std::uint16_t value);
 
   // The entry appended as number `number`, counted from 1; numbers beyond
   // the count read as an empty entry of value 0.
