@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/text.h"
 #include "encoder/forms.h"
 #include "encoder/statement.h"
 #include "symbols/data_directives.h"
@@ -89,38 +88,50 @@ class FormEncoder {
 };
 
 // Every mnemonic by name, found with one probe of a small open hash table;
-// where a name stood twice, its first entry would win.
+// where a name stood twice, its first entry would win. A name of up to
+// eight characters is packed into one word, which both hashes and compares
+// it; no mnemonic is longer, and a mnemonic holds no character below 33, so
+// the zeros behind a name keep names apart.
 class MnemonicIndex {
  public:
   MnemonicIndex() {
     for (auto group : {ArithmeticLogicMnemonics(), DataTransferMnemonics(), BranchMnemonics()}) {
       for (const Mnemonic& mnemonic : group) {
-        std::size_t slot = Slot(mnemonic.name);
-        if (slots_[slot] == nullptr) slots_[slot] = &mnemonic;
+        std::uint64_t packed = Packed(mnemonic.name);
+        std::size_t slot = Slot(packed);
+        if (slots_[slot].mnemonic == nullptr) slots_[slot] = {packed, &mnemonic};
       }
     }
   }
 
-  const Mnemonic* Find(std::string_view name) const { return slots_[Slot(name)]; }
+  const Mnemonic* Find(std::string_view name) const {
+    if (name.size() > 8) return nullptr;
+    return slots_[Slot(Packed(name))].mnemonic;
+  }
 
  private:
-  static constexpr std::size_t kSlots = 256;
+  static constexpr unsigned kSlotBits = 8;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 
-  // The slot that holds `name`, or the free slot where it would go.
-  std::size_t Slot(std::string_view name) const {
-    std::size_t slot = Hash(name) & (kSlots - 1);
-    while (slots_[slot] != nullptr && !SameText(slots_[slot]->name, name)) slot = (slot + 1) & (kSlots - 1);
+  struct Entry {
+    std::uint64_t packed = 0;
+    const Mnemonic* mnemonic = nullptr;
+  };
+
+  static std::uint64_t Packed(std::string_view name) {
+    std::uint64_t packed = 0;
+    for (std::size_t k = 0; k < name.size() && k < 8; ++k) packed |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+    return packed;
+  }
+
+  // The slot that holds the name, or the free slot where it would go.
+  std::size_t Slot(std::uint64_t packed) const {
+    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    while (slots_[slot].mnemonic != nullptr && slots_[slot].packed != packed) slot = (slot + 1) & (kSlots - 1);
     return slot;
   }
 
-  // From the length and three letters: enough to spread the few names.
-  static std::size_t Hash(std::string_view name) {
-    if (name.empty()) return 0;
-    auto letter = [&](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(name[k])); };
-    return name.size() * 131 + letter(0) * 31 + letter(name.size() / 2) * 7 + letter(name.size() - 1);
-  }
-
-  std::array<const Mnemonic*, kSlots> slots_{};
+  std::array<Entry, kSlots> slots_{};
 };
 
 const Mnemonic* FindMnemonic(std::string_view name) {
