@@ -45,12 +45,17 @@ inline std::uint32_t FirstBytes(std::size_t count) { return (std::uint32_t{1} <<
 // The position of the lowest set bit; `bits` is not zero.
 inline std::size_t FirstBit(std::uint32_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)); }
 
+// The marks of the block at `at` that fall before `end`.
+inline std::uint32_t MarksBefore(std::uint32_t marks, std::size_t at, std::size_t end) {
+  return end - at >= kBlockBytes ? marks : marks & FirstBytes(end - at);
+}
+
 // The first position in [from, to) of `text` whose byte passes `test`, or
 // `to`. Whole blocks are read: up to 15 bytes behind `to` must be readable.
 template <typename Test>
 std::size_t FindInBlocks(const char* text, std::size_t from, std::size_t to, Test test) {
   for (std::size_t at = from; at < to; at += kBlockBytes) {
-    std::uint32_t marks = MarkBits(test(LoadBlock(text + at))) & FirstBytes(std::min(to - at, kBlockBytes));
+    std::uint32_t marks = MarksBefore(MarkBits(test(LoadBlock(text + at))), at, to);
     if (marks != 0) return at + FirstBit(marks);
   }
   return to;

@@ -38,6 +38,4 @@ std::string CutTo(std::string_view text, std::size_t limit) { return std::string
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 }  // namespace tevron

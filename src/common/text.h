@@ -34,15 +34,5 @@ std::string CutTo(std::string_view text, std::size_t limit);
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 
-// Equal texts, for the short names that the hash probes compare: a loop
-// over the bytes is cheaper there than a call of memcmp.
-inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-bool Contains(std::string_view text, std::string_view part);
 
 }  // namespace tevron

@@ -129,19 +129,19 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
     Unresolved(1, context, field);
     return field;
   }
-  // A distance from where the statement stands to a label.
-  FieldBytes field;
-  field.provisional = true;
   std::uint32_t next = static_cast<std::uint32_t>(context.locationCounter + size);
+  std::uint32_t distance;
   if (next >= *target) {
     std::uint32_t back = (next - *target) % 65536;
     if (back > 128) throw FatalError(ErrorCode::kOutOfRange);
-    field.Append(static_cast<std::uint8_t>(256 - back));
-    return field;
+    distance = 256 - back;
+  } else {
+    distance = (*target - next) % 65536;
+    if (distance > 127) throw FatalError(ErrorCode::kOutOfRange);
   }
-  std::uint32_t forward = (*target - next) % 65536;
-  if (forward > 127) throw FatalError(ErrorCode::kOutOfRange);
-  field.Append(static_cast<std::uint8_t>(forward));
+  // A distance from where the statement stands to a label.
+  FieldBytes field = OneByte(distance);
+  field.provisional = true;
   return field;
 }
 

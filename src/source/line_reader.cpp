@@ -12,12 +12,13 @@ constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr char kEndOfFile = 26;
 
 // The first CR, LF or character 26 in [begin, end), or end, sixteen bytes
-// at a time. The block buffer has room behind its end for the last sixteen.
+// at a time. The block buffer has room behind its end for the last sixteen,
+// and its zeros there hold no line end, so no block needs a mask.
 const char* FindLineEnd(const char* begin, const char* end) {
   for (const char* block = begin; block < end; block += kBlockBytes) {
     ByteBlock bytes = LoadBlock(block);
     std::uint32_t ends = MarkBits((bytes == '\r') | (bytes == '\n') | (bytes == kEndOfFile));
-    if (ends != 0) return std::min(block + FirstBit(ends), end);
+    if (ends != 0) return block + FirstBit(ends);
   }
   return end;
 }

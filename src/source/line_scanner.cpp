@@ -19,11 +19,6 @@ bool HasBlankAndLetters(const char* at, const char (&word)[4]) {
          UpperAscii(at[3]) == word[2];
 }
 
-// The marks of the block at `at` that fall before `end`.
-std::uint32_t Within(std::uint32_t marks, std::size_t at, std::size_t end) {
-  return end - at >= kBlockBytes ? marks : marks & FirstBytes(end - at);
-}
-
 // A character as the line is normalised, inside or outside quotes.
 char Normalised(char c, bool inQuotes) {
   if (c == '\t') return ' ';
@@ -74,7 +69,7 @@ std::size_t ScannedLine::FirstNonBlank(std::size_t from, std::size_t to) const {
 std::size_t ScannedLine::EndOfLastNonBlank(std::size_t from, std::size_t to) const {
   while (to > from) {
     std::size_t at = to - from > kBlockBytes ? to - kBlockBytes : from;
-    std::uint32_t others = Within(MarkBits(LoadBlock(text_.data() + at) != ' '), at, to);
+    std::uint32_t others = MarksBefore(MarkBits(LoadBlock(text_.data() + at) != ' '), at, to);
     if (others != 0) return at + static_cast<std::size_t>(std::bit_width(others));
     to = at;
   }
@@ -93,7 +88,7 @@ bool ScannedLine::FindWordsUnlessQuoted(std::size_t from) {
     // Upper and lower case alike; a quote stays a quote (and a character 7
     // is taken for one, which only costs the exact walk).
     ByteBlock folded = LoadBlock(raw + block) | 0x20;
-    std::uint32_t marks = Within(MarkBits((folded == '\'') | (folded == 'g') | (folded == 'q')), block, size_);
+    std::uint32_t marks = MarksBefore(MarkBits((folded == '\'') | (folded == 'g') | (folded == 'q')), block, size_);
     for (; marks != 0; marks &= marks - 1) {
       std::size_t i = block + FirstBit(marks);
       char letter = static_cast<char>(raw[i] | 0x20);

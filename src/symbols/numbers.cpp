@@ -113,9 +113,7 @@ std::optional<std::int32_t> ParseNumber(std::string_view t) {
     // its value is that of the digits. Only where they are no number do the
     // later steps need the candidate itself.
     if (auto digits = HexDigitsValue(t.substr(0, t.size() - 1))) return static_cast<std::int32_t>(*digits);
-    candidate[0] = '$';
-    t.copy(candidate + 1, t.size() - 1);
-    t = std::string_view(candidate, t.size());
+    t = HexCandidate(t, candidate);
   }
   if (EndsWithOnly(t, 'B')) {
     t.remove_suffix(1);

@@ -24,6 +24,9 @@ TEST(ParseNumber, FollowsTheStepOrderOfTheSuffixes) {
       {"$100000000", std::nullopt},             {"$00000000FF", 255},
       {"-$10", -16},       {"$", std::nullopt}, {"-", std::nullopt}, {"$G", std::nullopt},
       {"'\x80" "A'", static_cast<std::int16_t>(0x8041)},
+      // A hexadecimal step that fails leaves its "$" candidate to the later
+      // steps: the B step then cuts the last digit off.
+      {"12345678BH", 0x12345678}, {"G1BH", std::nullopt},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
