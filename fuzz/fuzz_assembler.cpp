@@ -300,6 +300,43 @@ void CheckFailedRun(const WatchedHost& host) {
   }
 }
 
+// One run of the input, with the control bytes as given.
+int Run(const std::uint8_t* control, const std::vector<std::string>& parts, WatchedHost& host,
+        std::map<std::string, std::string>& before, std::map<std::string, std::string>& linksBefore) {
+  host.arguments = Arguments(control[0]);
+  std::vector<std::string> targets = FillHost(host, control, parts);
+  InjectFailure(host, control, targets);
+  before = host.files;
+  linksBefore = host.links;
+  return tevron::RunAssembler(host);
+}
+
+// Pass 2 works from what pass 1 kept when it writes no listing: the same
+// input without /L must give the same console text, exit code and files,
+// apart from the listing. Only where no failure is injected, which could
+// strike the listing itself.
+void CheckSameWithoutListing(const std::uint8_t* control, const std::vector<std::string>& parts,
+                             const WatchedHost& withListing, int exitCode) {
+  bool failureInjected = static_cast<Failure>(control[2] & 7) != Failure::kNone &&
+                         static_cast<Failure>(control[2] & 7) != Failure::kNoneAgain;
+  if ((control[0] & 2) == 0 || failureInjected) return;
+  std::uint8_t changed[4] = {static_cast<std::uint8_t>(control[0] & ~2), control[1], control[2], control[3]};
+  WatchedHost host;
+  std::map<std::string, std::string> before;
+  std::map<std::string, std::string> linksBefore;
+  Require(Run(changed, parts, host, before, linksBefore) == exitCode, "another exit code without the listing");
+  Require(host.out == withListing.out, "other console text without the listing");
+  Require(host.err == withListing.err, "other messages without the listing");
+  auto withoutListings = [](const std::map<std::string, std::string>& files) {
+    std::map<std::string, std::string> kept;
+    for (const auto& [name, contents] : files) {
+      if (Lower(name) != "f.lst" && Lower(name) != "sub/f.lst") kept[name] = contents;
+    }
+    return kept;
+  };
+  Require(withoutListings(host.files) == withoutListings(withListing.files), "other files without the listing");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -307,13 +344,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* control = data;
   std::vector<std::string> parts = SplitParts(data + 4, size - 4);
   WatchedHost host;
-  host.arguments = Arguments(control[0]);
-  std::vector<std::string> targets = FillHost(host, control, parts);
-  InjectFailure(host, control, targets);
-  std::map<std::string, std::string> before = host.files;
-  std::map<std::string, std::string> linksBefore = host.links;
-
-  int exitCode = tevron::RunAssembler(host);
+  std::map<std::string, std::string> before;
+  std::map<std::string, std::string> linksBefore;
+  int exitCode = Run(control, parts, host, before, linksBefore);
 
   Require(exitCode == 0 || exitCode == 1, "an exit code other than 0 and 1");
   Require(!PassesDisagreed(host.err), "the passes disagree");
@@ -326,5 +359,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     CheckGoodRun(host);
   }
+  CheckSameWithoutListing(control, parts, host, exitCode);
   return 0;
 }

@@ -218,10 +218,16 @@ void PrepareInputs(const Case& c, const fs::path& workDir) {
   for (const std::string& file : FilesUnder(workDir)) WriteWhole(workDir / file, Filled(ReadWhole(workDir / file), c));
 }
 
-class EndToEnd : public testing::TestWithParam<Case> {};
+bool IsListingFile(const std::string& file) { return file.size() > 4 && file.substr(file.size() - 4) == ".LST"; }
 
-TEST_P(EndToEnd, Case) {
-  const Case& c = GetParam();
+bool IsListingOption(const std::string& argument) {
+  return argument == "/L" || argument == "/l" || argument == "-L" || argument == "-l";
+}
+
+// Runs the case and compares what it leaves with its expectations; with
+// `withoutListing`, its listing options are left out and so is every
+// listing among the expected files.
+void ExpectCase(const Case& c, bool withoutListing) {
   ASSERT_TRUE(c.problem.empty()) << c.problem;
   const fs::path expectDir = c.folder / "expect";
   char pattern[] = "/tmp/tevron-e2e-XXXXXX";
@@ -233,6 +239,7 @@ TEST_P(EndToEnd, Case) {
   const std::set<std::string> inputs = FilesUnder(workDir);
 
   std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
+  if (withoutListing) std::erase_if(arguments, IsListingOption);
   RunResult result = RunProgram(workDir, arguments);
   EXPECT_FALSE(result.timedOut) << "the run did not end within " << kTimeLimit.count() << " seconds";
 
@@ -255,15 +262,34 @@ TEST_P(EndToEnd, Case) {
   for (const std::string& file : FilesUnder(workDir)) {
     if (inputs.count(file) == 0) created.insert(file);
   }
-  const std::set<std::string> expected = FilesUnder(expectDir / "files");
+  std::set<std::string> expected = FilesUnder(expectDir / "files");
+  if (withoutListing) std::erase_if(expected, IsListingFile);
   EXPECT_EQ(created, expected) << "the files the run leaves";
   for (const std::string& file : expected) {
     if (created.count(file) == 0) continue;
     std::string actual = ReadWhole(workDir / file);
-    if (file.size() > 4 && file.substr(file.size() - 4) == ".LST") actual = MaskElapsed(actual);
+    if (IsListingFile(file)) actual = MaskElapsed(actual);
     EXPECT_EQ(actual, Filled(ReadWhole(expectDir / "files" / file), c)) << file;
   }
   fs::remove_all(scratch);
+}
+
+class EndToEnd : public testing::TestWithParam<Case> {};
+
+TEST_P(EndToEnd, Case) { ExpectCase(GetParam(), false); }
+
+// Pass 2 works otherwise when it writes no listing: without the listing
+// options every case must give the same console text, exit code and other
+// files. Not for a case about the listing file itself, whose failure is
+// what it expects.
+TEST_P(EndToEnd, SameWithoutListing) {
+  const Case& c = GetParam();
+  std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
+  if (std::none_of(arguments.begin(), arguments.end(), IsListingOption)) GTEST_SKIP() << "no listing asked for";
+  if (ReadWhole(c.folder / "expect" / "stderr").find(".LST") != std::string::npos) {
+    GTEST_SKIP() << "the case is about the listing file";
+  }
+  ExpectCase(c, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(AllCases()),

@@ -91,8 +91,10 @@ void RunPass(Host& host, RunState& run, void (*handleLine)(const ScannedLine&, P
   } while (!run.pass.endSeen && !source.Exhausted());
 }
 
+// Pass 2 reads the source again only for the listing; without one, it
+// works from what pass 1 kept.
 void StartPassTwo(Host& host, RunState& run) {
-  run.source->OpenMain(host);
+  if (!run.pass.passOne.keepsLines) run.source->OpenMain(host);
   run.pass.passTwo = true;
   if (run.options.listingWanted) CreateOutput(host, run, run.options.listingFileName, run.listing);
   if (run.options.hexWanted) CreateOutput(host, run, run.options.hexFileName, run.hex);
@@ -130,12 +132,18 @@ int Assemble(Host& host, RunState& run) {
   ReadDefinitions(host, run);
   PrintProgress(host, "Koniec czytania zbioru definicyjnego");
 
+  run.pass.passOne.keepsLines = !run.options.listingWanted;
   RunPass(host, run, Pass1Line);
   if (!run.pass.endSeen) throw FatalError(ErrorCode::kNoEnd);
   PrintProgress(host, "Koniec przebiegu 1");
 
   StartPassTwo(host, run);
-  RunPass(host, run, Pass2Line);
+  if (run.pass.passOne.keepsLines) {
+    PassContext context = ContextOf(host, run);
+    ReplayPass2(context);
+  } else {
+    RunPass(host, run, Pass2Line);
+  }
   WriteOutputs(host, run);
   std::string elapsed = ElapsedText(start, host.Now());
   if (run.listing) {

@@ -14,31 +14,51 @@ void DefineLabel(std::string_view field, PassContext& context) {
   symbols.labels.Append(key, static_cast<std::uint16_t>(context.pass.locationCounter));
 }
 
-}  // namespace
+void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, PassContext& context) {
+  const SourceInput& source = context.source;
+  PassOneRecord& passOne = context.pass.passOne;
+  if (!passOne.keepsLines) return;
+  passOne.keepsLines = passOne.kept.Keep(line.Raw(), statementsBefore,
+                                         source.FromInclude() ? source.IncludeFileName() : source.InputFileName(),
+                                         source.LineNumber());
+}
 
-void Pass1Line(const ScannedLine& line, PassContext& context) {
-  switch (line.Kind()) {
-    case LineKind::kEmpty:
-    case LineKind::kComment: return;
-    case LineKind::kEnd: context.pass.endSeen = true; return;
-    case LineKind::kOrg: MoveToOrg(line.Text(), context); return;
-    case LineKind::kEqu:
-      ParseEquDeclaration(line.Text(), context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
-      return;
-    case LineKind::kStatement: break;
-  }
-  if (line.HasLabelField()) {
+// A statement line; true when pass 2 must see it again: it has a label to
+// check or bytes to encode again.
+bool HandleStatement(const ScannedLine& line, PassContext& context) {
+  bool labelled = line.HasLabelField();
+  if (labelled) {
     if (line.LabelField() == "INCLUDE") {
       OpenIncludeFile(line.Rest(), context);
-      return;
+      return false;
     }
     DefineLabel(line.LabelField(), context);
   }
-  if (line.Statement().empty()) return;
+  if (line.Statement().empty()) return labelled;
   Code code;
   EncodeAtLocation(line.Statement(), context, code);
   context.pass.passOne.Record(code);
   AdvanceLocation(code.Size(), context.pass);
+  return labelled || !code.Final();
+}
+
+}  // namespace
+
+void Pass1Line(const ScannedLine& line, PassContext& context) {
+  std::size_t statementsBefore = context.pass.passOne.statements.size();
+  switch (line.Kind()) {
+    case LineKind::kEmpty:
+    case LineKind::kComment: return;
+    case LineKind::kEnd: context.pass.endSeen = true; break;
+    case LineKind::kOrg: MoveToOrg(line.Text(), context); break;
+    case LineKind::kEqu:
+      ParseEquDeclaration(line.Text(), context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
+      return;
+    case LineKind::kStatement:
+      if (!HandleStatement(line, context)) return;
+      break;
+  }
+  KeepForPassTwo(line, statementsBefore, context);
 }
 
 }  // namespace tevron

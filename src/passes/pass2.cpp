@@ -31,24 +31,28 @@ const PassOneRecord::Statement& NextRecorded(PassOneRecord& passOne) {
   return passOne.statements[passOne.checkedStatements++];
 }
 
+// The bytes pass 1 kept for a final statement.
+std::span<const std::uint8_t> TakeFinalBytes(const PassOneRecord::Statement& recorded, PassOneRecord& passOne) {
+  std::span<const std::uint8_t> bytes(passOne.finalBytes.data() + passOne.finalBytesTaken, recorded.size);
+  passOne.finalBytesTaken += recorded.size;
+  return bytes;
+}
+
 // The statement's bytes: those pass 1 kept, or else encoded again, with
 // the size pass 1 gave them, and with every byte known.
 std::span<const std::uint8_t> StatementBytes(const ScannedLine& line, PassContext& context, Code& code) {
   PassOneRecord& passOne = context.pass.passOne;
   const PassOneRecord::Statement& recorded = NextRecorded(passOne);
-  if (recorded.final) {
-    std::span<const std::uint8_t> bytes(passOne.finalBytes.data() + passOne.finalBytesTaken, recorded.size);
-    passOne.finalBytesTaken += recorded.size;
-    return bytes;
-  }
+  if (recorded.final) return TakeFinalBytes(recorded, passOne);
   EncodeAtLocation(line.Statement(), context, code);
   if (code.Size() != recorded.size) PassesDisagree();
   if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
   return code.Bytes();
 }
 
-// A statement, or END with no code: stores the bytes and writes them out.
-void EmitCode(std::span<const std::uint8_t> bytes, bool isEnd, const ScannedLine& line, PassContext& context) {
+// A statement, or END with no code: stores the bytes and writes them to
+// the HEX file. Gives the address they start at.
+std::int32_t StoreCode(std::span<const std::uint8_t> bytes, bool isEnd, PassContext& context) {
   PassState& pass = context.pass;
   if (pass.locationCounter + static_cast<std::int32_t>(bytes.size()) > kCodeMemorySize) {
     throw FatalError(ErrorCode::kCodeTooLarge);
@@ -64,6 +68,12 @@ void EmitCode(std::span<const std::uint8_t> bytes, bool isEnd, const ScannedLine
   }
   AdvanceLocation(bytes.size(), pass);
   pass.codeByteTotal += static_cast<std::uint32_t>(bytes.size());
+  return start;
+}
+
+// StoreCode, and the line in the listing.
+void EmitCode(std::span<const std::uint8_t> bytes, bool isEnd, const ScannedLine& line, PassContext& context) {
+  std::int32_t start = StoreCode(bytes, isEnd, context);
   if (context.listing != nullptr) context.listing->Code(start, bytes, line.Raw());
 }
 
@@ -112,16 +122,9 @@ void HandleStatement(const ScannedLine& line, PassContext& context) {
   EmitCode(StatementBytes(line, context, code), false, line, context);
 }
 
-}  // namespace
-
-void Pass2Line(const ScannedLine& line, PassContext& context) {
-  SourceInput& source = context.source;
+// Any line after the CPU declaration.
+void HandleLine(const ScannedLine& line, PassContext& context) {
   ListingWriter* listing = context.listing;
-  if (listing != nullptr) listing->Prefix(source.LineNumber());
-  if (!source.FromInclude() && source.MainLineNumber() <= source.CpuDeclarationLine()) {
-    ListPreamble(line, context);
-    return;
-  }
   switch (line.Kind()) {
     case LineKind::kEmpty:
       if (listing != nullptr) listing->EndEntry();
@@ -134,6 +137,45 @@ void Pass2Line(const ScannedLine& line, PassContext& context) {
     case LineKind::kEqu: return ListEqu(line, context);
     case LineKind::kStatement: return HandleStatement(line, context);
   }
+}
+
+// The final statements that stand before the next kept line.
+void StoreFinalStatementsUpTo(std::size_t statementsBefore, PassContext& context) {
+  PassOneRecord& passOne = context.pass.passOne;
+  while (passOne.checkedStatements < statementsBefore) {
+    const PassOneRecord::Statement& recorded = NextRecorded(passOne);
+    if (!recorded.final) PassesDisagree();
+    StoreCode(TakeFinalBytes(recorded, passOne), false, context);
+  }
+}
+
+}  // namespace
+
+void Pass2Line(const ScannedLine& line, PassContext& context) {
+  SourceInput& source = context.source;
+  if (context.listing != nullptr) context.listing->Prefix(source.LineNumber());
+  if (!source.FromInclude() && source.MainLineNumber() <= source.CpuDeclarationLine()) {
+    ListPreamble(line, context);
+    return;
+  }
+  HandleLine(line, context);
+}
+
+void ReplayPass2(PassContext& context) {
+  ScannedLine line;
+  KeptLines::Line kept;
+  for (KeptLines::Cursor cursor(context.pass.passOne.kept); cursor.Next(kept);) {
+    StoreFinalStatementsUpTo(kept.statementsBefore, context);
+    line.Scan(kept.raw);
+    try {
+      HandleLine(line, context);
+    } catch (FatalError& error) {
+      error.AttachLocation({*kept.fileName, kept.lineNumber, std::string(kept.raw)});
+      throw;
+    }
+    if (context.pass.endSeen) return;
+  }
+  PassesDisagree();  // pass 1 kept its END line
 }
 
 }  // namespace tevron

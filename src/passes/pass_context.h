@@ -9,6 +9,7 @@
 #include "output/hex_writer.h"
 #include "output/listing_writer.h"
 #include "passes/code_image.h"
+#include "passes/kept_lines.h"
 #include "source/source_input.h"
 #include "symbols/symbol_table.h"
 
@@ -34,6 +35,13 @@ struct PassOneRecord {
   std::vector<std::uint8_t> finalBytes;   // the final statements' bytes, one after another
   std::size_t checkedStatements = 0;      // how many statements pass 2 has met
   std::size_t finalBytesTaken = 0;
+
+  // A pass 2 without a listing reads no source again. It handles again
+  // only the lines kept here: ORG and END, and the statements that are
+  // labelled or must be encoded again. Between them it stores and writes
+  // the final statements' bytes.
+  bool keepsLines = false;  // set before pass 1; cleared if the lines cannot be kept
+  KeptLines kept;
 };
 
 struct PassState {
@@ -62,5 +70,9 @@ void Pass1Line(const ScannedLine& line, PassContext& context);
 
 // Pass 2: the same classification; stores the code and writes the outputs.
 void Pass2Line(const ScannedLine& line, PassContext& context);
+
+// Pass 2 without a listing: the lines pass 1 kept, and the final bytes
+// between them, in source order up to END.
+void ReplayPass2(PassContext& context);
 
 }  // namespace tevron

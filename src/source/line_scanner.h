@@ -23,8 +23,11 @@ enum class LineKind : std::uint8_t {
 
 class ScannedLine {
  public:
+  // How many bytes behind the end of a line Scan reads.
+  static constexpr std::size_t kReadBehind = 16;
+
   // Reads `raw` (at most 255 characters) into this line's own buffers. At
-  // least 16 bytes behind the end of `raw` must be readable.
+  // least kReadBehind bytes behind the end of `raw` must be readable.
   void Scan(std::string_view raw);
 
   LineKind Kind() const { return kind_; }
@@ -55,11 +58,10 @@ class ScannedLine {
 
   // Room behind the text for the last block of sixteen bytes; what stands
   // there is read and never used.
-  static constexpr std::size_t kPadding = 16;
-  std::array<char, kMaxLineLength + kPadding> raw_{};
+  std::array<char, kMaxLineLength + kReadBehind> raw_{};
   // Normalised up to normalisedEnd_; the comment of a statement is
   // normalised only when the whole text is asked for.
-  mutable std::array<char, kMaxLineLength + kPadding> text_{};
+  mutable std::array<char, kMaxLineLength + kReadBehind> text_{};
   mutable std::size_t normalisedEnd_ = 0;
   std::size_t size_ = 0;
   LineKind kind_ = LineKind::kEmpty;

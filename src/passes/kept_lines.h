@@ -1,0 +1,62 @@
+// The lines that pass 1 keeps for a pass 2 that writes no listing, in
+// source order: with them such a pass reads no source again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tevron {
+
+class KeptLines {
+ public:
+  struct Line {
+    std::size_t statementsBefore;  // statements pass 1 recorded before the line's own
+    const std::string* fileName;
+    std::size_t lineNumber;
+    std::string_view raw;  // at least 16 bytes behind it may be read
+  };
+
+  // Keeps a line of 1 to 255 characters. False, and nothing kept from
+  // then on, when a count outgrows what a record holds.
+  bool Keep(std::string_view raw, std::size_t statementsBefore, const std::string& fileName, std::size_t lineNumber);
+
+  // The kept lines one by one, from the first.
+  class Cursor {
+   public:
+    explicit Cursor(const KeptLines& lines) : lines_(lines) {}
+    // False after the last line.
+    bool Next(Line& line);
+
+   private:
+    const KeptLines& lines_;
+    std::size_t record_ = 0;
+    std::size_t block_ = 0;
+    std::size_t at_ = 0;
+  };
+
+ private:
+  // Texts are stored in blocks that never move, each one a length byte and
+  // the characters; a length of 0 sends the reader on to the next block.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kReadBehind = 16;
+
+  struct Record {
+    std::uint32_t statementsBefore;
+    std::uint32_t lineNumber;
+    std::uint32_t file;  // into fileNames_
+  };
+
+  char* Room(std::size_t size);
+
+  std::deque<Record> records_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlockSize;  // in the last block
+  std::vector<std::string> fileNames_;  // a name again each time the file changes
+};
+
+}  // namespace tevron
