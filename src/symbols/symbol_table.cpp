@@ -10,7 +10,7 @@ namespace {
 // The two words mixed by multiplications, which do not wait on one
 // another as a character-by-character hash would.
 std::uint32_t HashName(const PackedName& name) {
-  std::uint64_t hash = name.Word(0) * 0x9E3779B97F4A7C15u + (name.Word(1) + name.View().size()) * 0xC2B2AE3D27D4EB4Fu;
+  std::uint64_t hash = name.Head() * 0x9E3779B97F4A7C15u + std::uint64_t{name.Tail()} * 0xC2B2AE3D27D4EB4Fu;
   hash ^= hash >> 29;
   hash *= 0xBF58476D1CE4E5B9u;
   return static_cast<std::uint32_t>(hash >> 32);
@@ -18,11 +18,20 @@ std::uint32_t HashName(const PackedName& name) {
 
 const SymbolEntry kEmptyEntry{};
 
+// The slot comes from the hash's low bits, the tag from its top three.
+constexpr std::uint16_t kPositionBits = 0x1FFF;
+
+std::uint16_t TagOf(const NameKey& key) { return static_cast<std::uint16_t>((key.Hash() >> 16) & ~kPositionBits); }
+
+std::size_t PositionIn(std::uint16_t slot) { return slot & kPositionBits; }
+
 }  // namespace
 
-PackedName::PackedName(std::string_view name)
-    : characters_{}, length_(static_cast<std::uint8_t>(std::min(name.size(), kSymbolNameLength))) {
-  for (std::size_t k = 0; k < length_; ++k) characters_[k] = name[k];
+
+PackedName::PackedName(std::string_view name) : characters_{} {
+  std::size_t length = std::min(name.size(), kSymbolNameLength);
+  for (std::size_t k = 0; k < length; ++k) characters_[k] = name[k];
+  characters_[kSymbolNameLength] = static_cast<char>(length);
 }
 
 NameKey::NameKey(std::string_view name, bool canMatch)
@@ -34,16 +43,17 @@ SymbolTable::SymbolTable(ErrorCode fullError)
       index_(new std::uint16_t[kIndexSize]()) {}
 
 std::size_t SymbolTable::IndexSlot(const NameKey& key) const {
+  std::uint16_t tag = TagOf(key);
   std::size_t slot = key.Hash() & (kIndexSize - 1);
-  while (index_[slot] != 0 && !(entries_[index_[slot] - 1].name == key.Packed())) {
-    slot = (slot + 1) & (kIndexSize - 1);
+  for (std::uint16_t held; (held = index_[slot]) != 0; slot = (slot + 1) & (kIndexSize - 1)) {
+    if ((held & ~kPositionBits) == tag && entries_[PositionIn(held) - 1].name == key.Packed()) break;
   }
   return slot;
 }
 
 std::optional<std::uint16_t> SymbolTable::Find(const NameKey& key) const {
   if (!key.CanMatch() || count_ == 0) return std::nullopt;
-  std::uint16_t position = index_[IndexSlot(key)];
+  std::size_t position = PositionIn(index_[IndexSlot(key)]);
   if (position == 0) return std::nullopt;
   return entries_[position - 1].value;
 }
@@ -56,7 +66,7 @@ void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
   ++count_;
   // An earlier entry of the same name stays the one that is found.
   std::size_t slot = IndexSlot(key);
-  if (index_[slot] == 0) index_[slot] = static_cast<std::uint16_t>(count_);
+  if (index_[slot] == 0) index_[slot] = static_cast<std::uint16_t>(TagOf(key) | count_);
 }
 
 const SymbolEntry& SymbolTable::EntryNumbered(std::size_t number) const {

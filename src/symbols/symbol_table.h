@@ -20,32 +20,37 @@ inline constexpr std::size_t kSymbolNameLength = 10;
 inline constexpr std::size_t kSymbolCapacity = 5000;
 
 // A name of at most 10 characters, zero behind them, so that two names
-// compare and hash as two words and a length rather than character by
-// character.
+// compare and hash as two words rather than character by character: the
+// first eight characters, then the last two with the length.
 class PackedName {
  public:
   PackedName() = default;
   // The first 10 characters of `name`.
   explicit PackedName(std::string_view name);
 
-  std::string_view View() const { return {characters_.data(), length_}; }
-  std::uint64_t Word(std::size_t k) const {
-    std::uint64_t word;
-    std::memcpy(&word, characters_.data() + 8 * k, 8);
-    return word;
+  std::string_view View() const {
+    return {characters_.data(), static_cast<unsigned char>(characters_[kSymbolNameLength])};
   }
-  bool operator==(const PackedName& other) const {
-    return length_ == other.length_ && Word(0) == other.Word(0) && Word(1) == other.Word(1);
-  }
+  std::uint64_t Head() const { return Load<std::uint64_t>(0); }
+  std::uint32_t Tail() const { return Load<std::uint32_t>(8); }
+  bool operator==(const PackedName& other) const { return Head() == other.Head() && Tail() == other.Tail(); }
 
  private:
-  // Left unset by default: the table's array is written before it is read.
-  std::array<char, 16> characters_;
-  std::uint8_t length_;
+  template <typename Word>
+  Word Load(std::size_t at) const {
+    Word word;
+    std::memcpy(&word, characters_.data() + at, sizeof word);
+    return word;
+  }
+
+  // The characters, the length, a zero. Left unset by default: the
+  // table's array is written before it is read.
+  std::array<char, 12> characters_;
 };
 
-// Plain data: the table's array is written before it is read.
-struct SymbolEntry {
+// Plain data, sixteen bytes, so that four share a cache line and none
+// straddles two: the table's array is written before it is read.
+struct alignas(16) SymbolEntry {
   PackedName name;
   std::uint16_t value;
 
@@ -99,12 +104,15 @@ class SymbolTable {
   static constexpr std::size_t kIndexSize = 8192;
   static_assert((kIndexSize & (kIndexSize - 1)) == 0, "the index is masked, so its size is a power of two");
   static_assert(kIndexSize > kSymbolCapacity, "a full table still leaves free slots to end every probe");
+  static_assert(kSymbolCapacity < 8192, "a position fits the 13 bits of a slot");
 
   std::size_t IndexSlot(const NameKey& key) const;
 
   ErrorCode fullError_;
   std::unique_ptr<SymbolEntry[]> entries_;
-  // Positions into entries_ plus 1; 0 marks a free slot.
+  // The position into entries_ plus 1 in the low 13 bits, 0 for a free
+  // slot; three bits of the name's hash above them. A probe reads an entry
+  // only when those agree: the index is compact, the entries far apart.
   std::unique_ptr<std::uint16_t[]> index_;
   std::size_t count_ = 0;
 };
