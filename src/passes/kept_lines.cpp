@@ -5,22 +5,24 @@
 
 namespace tevron {
 
-bool KeptLines::Keep(std::string_view raw, std::size_t statementsBefore, const std::string& fileName,
-                     std::size_t lineNumber) {
+bool KeptLines::Keep(std::string_view text, std::size_t statementsBefore, const std::string& fileName,
+                     const std::string& path, std::size_t lineNumber) {
   constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
-  if (fileNames_.empty() || fileNames_.back() != fileName) fileNames_.push_back(fileName);
-  if (statementsBefore > kMost || lineNumber > kMost || fileNames_.size() > kMost) {
+  if (files_.empty() || files_.back().name != fileName || files_.back().path != path) {
+    files_.push_back({fileName, path});
+  }
+  if (statementsBefore > kMost || lineNumber > kMost || files_.size() > kMost) {
     *this = KeptLines();
     return false;
   }
   records_.push_back({static_cast<std::uint32_t>(statementsBefore), static_cast<std::uint32_t>(lineNumber),
-                      static_cast<std::uint32_t>(fileNames_.size() - 1)});
-  char* text = Room(1 + raw.size());
-  text[0] = static_cast<char>(raw.size());
-  if (!raw.empty()) std::memcpy(text + 1, raw.data(), raw.size());
+                      static_cast<std::uint32_t>(files_.size() - 1)});
+  char* room = Room(1 + text.size());
+  room[0] = static_cast<char>(text.size());
+  if (!text.empty()) std::memcpy(room + 1, text.data(), text.size());
   // Zeros behind the text, for a reader that takes whole blocks of sixteen;
   // the first of them ends the block unless another line follows.
-  std::memset(text + 1 + raw.size(), 0, kReadBehind);
+  std::memset(room + 1 + text.size(), 0, kReadBehind);
   return true;
 }
 
@@ -46,7 +48,7 @@ bool KeptLines::Cursor::Next(Line& line) {
   const char* text = lines_.blocks_[block_].get() + at_;
   auto size = static_cast<unsigned char>(text[0]);
   at_ += 1 + size;
-  line = {record.statementsBefore, &lines_.fileNames_[record.file], record.lineNumber, {text + 1, size}};
+  line = {record.statementsBefore, &lines_.files_[record.file], record.lineNumber, {text + 1, size}};
   return true;
 }
 

@@ -14,16 +14,24 @@ namespace tevron {
 
 class KeptLines {
  public:
-  struct Line {
-    std::size_t statementsBefore;  // statements pass 1 recorded before the line's own
-    const std::string* fileName;
-    std::size_t lineNumber;
-    std::string_view raw;  // at least 16 bytes behind it may be read
+  // The file a line comes from: its name for messages, and where it was
+  // found, to read the whole line again.
+  struct File {
+    std::string name;
+    std::string path;
   };
 
-  // Keeps a line of 1 to 255 characters. False, and nothing kept from
-  // then on, when a count outgrows what a record holds.
-  bool Keep(std::string_view raw, std::size_t statementsBefore, const std::string& fileName, std::size_t lineNumber);
+  struct Line {
+    std::size_t statementsBefore;  // statements pass 1 recorded before the line's own
+    const File* file;
+    std::size_t lineNumber;
+    std::string_view text;  // as kept; at least 16 bytes behind it may be read
+  };
+
+  // Keeps the text of a line, 1 to 255 characters. False, and nothing kept
+  // from then on, when a count outgrows what a record holds.
+  bool Keep(std::string_view text, std::size_t statementsBefore, const std::string& fileName,
+            const std::string& path, std::size_t lineNumber);
 
   // The kept lines one by one, from the first.
   class Cursor {
@@ -48,7 +56,7 @@ class KeptLines {
   struct Record {
     std::uint32_t statementsBefore;
     std::uint32_t lineNumber;
-    std::uint32_t file;  // into fileNames_
+    std::uint32_t file;  // into files_
   };
 
   char* Room(std::size_t size);
@@ -56,7 +64,7 @@ class KeptLines {
   std::deque<Record> records_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = kBlockSize;  // in the last block
-  std::vector<std::string> fileNames_;  // a name again each time the file changes
+  std::vector<File> files_;  // a file again each time the lines' file changes
 };
 
 }  // namespace tevron

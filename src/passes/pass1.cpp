@@ -14,13 +14,17 @@ void DefineLabel(std::string_view field, PassContext& context) {
   symbols.labels.Append(key, static_cast<std::uint16_t>(context.pass.locationCounter));
 }
 
+// A statement is kept up to its comment, which pass 2 does not need; an
+// ORG or END line whole, as its tests look at the whole line.
 void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, PassContext& context) {
   const SourceInput& source = context.source;
   PassOneRecord& passOne = context.pass.passOne;
   if (!passOne.keepsLines) return;
-  passOne.keepsLines = passOne.kept.Keep(line.Raw(), statementsBefore,
-                                         source.FromInclude() ? source.IncludeFileName() : source.InputFileName(),
-                                         source.LineNumber());
+  bool included = source.FromInclude();
+  std::string_view text = line.Kind() == LineKind::kStatement ? line.RawBeforeComment() : line.Raw();
+  passOne.keepsLines =
+      passOne.kept.Keep(text, statementsBefore, included ? source.IncludeFileName() : source.InputFileName(),
+                        included ? source.IncludePath() : source.InputFileName(), source.LineNumber());
 }
 
 // A statement line; true when pass 2 must see it again: it has a label to

@@ -166,11 +166,13 @@ void ReplayPass2(PassContext& context) {
   KeptLines::Line kept;
   for (KeptLines::Cursor cursor(context.pass.passOne.kept); cursor.Next(kept);) {
     StoreFinalStatementsUpTo(kept.statementsBefore, context);
-    line.Scan(kept.raw);
+    line.Scan(kept.text);
     try {
       HandleLine(line, context);
     } catch (FatalError& error) {
-      error.AttachLocation({*kept.fileName, kept.lineNumber, std::string(kept.raw)});
+      // The message shows the whole line, comment included.
+      std::optional<std::string> whole = ReadLineNumbered(context.host, kept.file->path, kept.lineNumber);
+      error.AttachLocation({kept.file->name, kept.lineNumber, whole.value_or(std::string(kept.text))});
       throw;
     }
     if (context.pass.endSeen) return;

@@ -99,4 +99,18 @@ std::string_view LineReader::ReadLineAcrossBlocks() {
   }
 }
 
+std::optional<std::string> ReadLineNumbered(Host& host, const std::string& path, std::size_t number) {
+  std::unique_ptr<InputStream> stream = host.OpenForReading(path);
+  if (!stream) return std::nullopt;
+  try {
+    LineReader reader(std::move(stream), ErrorCode::kInputNotFound);
+    for (std::size_t line = 1; !reader.AtEnd(); ++line) {
+      std::string_view text = reader.ReadLine();
+      if (line == number) return std::string(text);
+    }
+  } catch (const FatalError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace tevron

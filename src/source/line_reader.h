@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/error.h"
@@ -50,5 +52,9 @@ class LineReader {
   std::array<char, kMaxLineLength + kLinePadding> carried_{};
   std::size_t carriedSize_ = 0;
 };
+
+// Line `number` (counted from 1) of the file at `path`, read again for a
+// message; none when the file can no longer be read or is shorter.
+std::optional<std::string> ReadLineNumbered(Host& host, const std::string& path, std::size_t number);
 
 }  // namespace tevron

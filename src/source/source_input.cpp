@@ -44,6 +44,7 @@ bool SourceInput::OpenInclude(Host& host, const std::string& name) {
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kIncludeNotFound);
   NoteInputPath(*path);
+  includePath_ = *path;
   include_.emplace(std::move(stream), ErrorCode::kIncludeNotFound);
   includeLineNumber_ = 0;
   if (include_->AtEnd()) {

@@ -36,6 +36,8 @@ class SourceInput {
   bool OpenInclude(Host& host, const std::string& name);
   bool IncludeActive() const { return include_.has_value(); }
   const std::string& IncludeFileName() const { return includeFileName_; }
+  // Where the included file was found.
+  const std::string& IncludePath() const { return includePath_; }
   // Closes the included file once it has no further line; true when it did.
   bool CloseExhaustedInclude();
   // True when the pass has no further line: the main source is at its end
@@ -72,6 +74,7 @@ class SourceInput {
   std::optional<LineReader> main_;
   std::optional<LineReader> include_;
   std::string includeFileName_;  // as cleaned from the INCLUDE statement
+  std::string includePath_;
   std::size_t mainLineNumber_ = 0;
   std::size_t includeLineNumber_ = 0;
   std::size_t cpuDeclarationLine_ = 0;
