@@ -5,24 +5,26 @@
 
 namespace tevron {
 
-bool KeptLines::Keep(std::string_view text, std::size_t statementsBefore, const std::string& fileName,
-                     const std::string& path, std::size_t lineNumber) {
+bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::string& path) {
   constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
   if (files_.empty() || files_.back().name != fileName || files_.back().path != path) {
     files_.push_back({fileName, path});
   }
-  if (statementsBefore > kMost || lineNumber > kMost || files_.size() > kMost) {
+  if (line.statementsBefore > kMost || line.lineNumber > kMost || files_.size() > kMost ||
+      line.label > std::numeric_limits<std::uint16_t>::max()) {
     *this = KeptLines();
     return false;
   }
-  records_.push_back({static_cast<std::uint32_t>(statementsBefore), static_cast<std::uint32_t>(lineNumber),
-                      static_cast<std::uint32_t>(files_.size() - 1)});
-  char* room = Room(1 + text.size());
-  room[0] = static_cast<char>(text.size());
-  if (!text.empty()) std::memcpy(room + 1, text.data(), text.size());
+  records_.push_back({static_cast<std::uint32_t>(line.statementsBefore), static_cast<std::uint32_t>(line.lineNumber),
+                      static_cast<std::uint32_t>(files_.size() - 1), static_cast<std::uint16_t>(line.label),
+                      !line.text.empty()});
+  if (line.text.empty()) return true;
+  char* room = Room(1 + line.text.size());
+  room[0] = static_cast<char>(line.text.size());
+  std::memcpy(room + 1, line.text.data(), line.text.size());
   // Zeros behind the text, for a reader that takes whole blocks of sixteen;
-  // the first of them ends the block unless another line follows.
-  std::memset(room + 1 + text.size(), 0, kReadBehind);
+  // the first of them ends the block unless another text follows.
+  std::memset(room + 1 + line.text.size(), 0, kReadBehind);
   return true;
 }
 
@@ -41,6 +43,8 @@ char* KeptLines::Room(std::size_t size) {
 bool KeptLines::Cursor::Next(Line& line) {
   if (record_ == lines_.records_.size()) return false;
   const Record& record = lines_.records_[record_++];
+  line = {record.statementsBefore, record.label, &lines_.files_[record.file], record.lineNumber, {}};
+  if (!record.hasText) return true;
   if (lines_.blocks_[block_][at_] == 0) {
     ++block_;
     at_ = 0;
@@ -48,7 +52,7 @@ bool KeptLines::Cursor::Next(Line& line) {
   const char* text = lines_.blocks_[block_].get() + at_;
   auto size = static_cast<unsigned char>(text[0]);
   at_ += 1 + size;
-  line = {record.statementsBefore, &lines_.files_[record.file], record.lineNumber, {text + 1, size}};
+  line.text = {text + 1, size};
   return true;
 }
 

@@ -23,15 +23,17 @@ class KeptLines {
 
   struct Line {
     std::size_t statementsBefore;  // statements pass 1 recorded before the line's own
+    std::size_t label;             // the label entry the line defined, counted from 1; 0 for none
     const File* file;
     std::size_t lineNumber;
-    std::string_view text;  // as kept; at least 16 bytes behind it may be read
+    // The text to handle again, up to 255 characters; empty when the label
+    // is all. At least 16 bytes behind it may be read.
+    std::string_view text;
   };
 
-  // Keeps the text of a line, 1 to 255 characters. False, and nothing kept
-  // from then on, when a count outgrows what a record holds.
-  bool Keep(std::string_view text, std::size_t statementsBefore, const std::string& fileName,
-            const std::string& path, std::size_t lineNumber);
+  // Keeps a line. False, and nothing kept from then on, when a count
+  // outgrows what a record holds.
+  bool Keep(const Line& line, const std::string& fileName, const std::string& path);
 
   // The kept lines one by one, from the first.
   class Cursor {
@@ -57,6 +59,8 @@ class KeptLines {
     std::uint32_t statementsBefore;
     std::uint32_t lineNumber;
     std::uint32_t file;  // into files_
+    std::uint16_t label;
+    bool hasText;
   };
 
   char* Room(std::size_t size);

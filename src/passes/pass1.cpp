@@ -6,50 +6,57 @@
 namespace tevron {
 namespace {
 
-// A label is checked against every EQU, then every label so far.
-void DefineLabel(std::string_view field, PassContext& context) {
+// A label is checked against every EQU, then every label so far. Gives
+// its entry's number.
+std::size_t DefineLabel(std::string_view field, PassContext& context) {
   SymbolTables& symbols = context.symbols;
   NameKey key = NameKey::Cut(field);
   if (symbols.equs.Find(key) || symbols.labels.Find(key)) throw FatalError(ErrorCode::kDuplicateLabel);
   symbols.labels.Append(key, static_cast<std::uint16_t>(context.pass.locationCounter));
+  return symbols.labels.Count();
 }
 
-// A statement is kept up to its comment, which pass 2 does not need; an
-// ORG or END line whole, as its tests look at the whole line.
-void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, PassContext& context) {
+// What pass 2 needs again of a line: the label it defined, to check its
+// address; and the line itself (up to a statement's comment, which pass 2
+// does not need; ORG and END whole, as their tests look at the whole line)
+// when it is to be handled again.
+void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::size_t label, bool handleAgain,
+                    PassContext& context) {
   const SourceInput& source = context.source;
   PassOneRecord& passOne = context.pass.passOne;
   if (!passOne.keepsLines) return;
+  std::string_view text;
+  if (handleAgain) text = line.Kind() == LineKind::kStatement ? line.RawBeforeComment() : line.Raw();
   bool included = source.FromInclude();
-  std::string_view text = line.Kind() == LineKind::kStatement ? line.RawBeforeComment() : line.Raw();
-  passOne.keepsLines =
-      passOne.kept.Keep(text, statementsBefore, included ? source.IncludeFileName() : source.InputFileName(),
-                        included ? source.IncludePath() : source.InputFileName(), source.LineNumber());
+  passOne.keepsLines = passOne.kept.Keep({statementsBefore, label, nullptr, source.LineNumber(), text},
+                                         included ? source.IncludeFileName() : source.InputFileName(),
+                                         included ? source.IncludePath() : source.InputFileName());
 }
 
-// A statement line; true when pass 2 must see it again: it has a label to
-// check or bytes to encode again.
-bool HandleStatement(const ScannedLine& line, PassContext& context) {
-  bool labelled = line.HasLabelField();
-  if (labelled) {
+// A statement line. Sets `label` to the number of the label entry it
+// defines; true when its bytes must be encoded again in pass 2.
+bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t& label) {
+  if (line.HasLabelField()) {
     if (line.LabelField() == "INCLUDE") {
       OpenIncludeFile(line.Rest(), context);
       return false;
     }
-    DefineLabel(line.LabelField(), context);
+    label = DefineLabel(line.LabelField(), context);
   }
-  if (line.Statement().empty()) return labelled;
+  if (line.Statement().empty()) return false;
   Code code;
   EncodeAtLocation(line.Statement(), context, code);
   context.pass.passOne.Record(code);
   AdvanceLocation(code.Size(), context.pass);
-  return labelled || !code.Final();
+  return !code.Final();
 }
 
 }  // namespace
 
 void Pass1Line(const ScannedLine& line, PassContext& context) {
   std::size_t statementsBefore = context.pass.passOne.statements.size();
+  std::size_t label = 0;
+  bool handleAgain = true;
   switch (line.Kind()) {
     case LineKind::kEmpty:
     case LineKind::kComment: return;
@@ -59,10 +66,11 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
       ParseEquDeclaration(line.Text(), context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
       return;
     case LineKind::kStatement:
-      if (!HandleStatement(line, context)) return;
+      handleAgain = HandleStatement(line, context, label);
+      if (!handleAgain && label == 0) return;
       break;
   }
-  KeepForPassTwo(line, statementsBefore, context);
+  KeepForPassTwo(line, statementsBefore, label, handleAgain, context);
 }
 
 }  // namespace tevron

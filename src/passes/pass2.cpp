@@ -20,9 +20,12 @@ void ListPreamble(const ScannedLine& line, PassContext& context) {
 }
 
 // Every label stands where pass 1 put it.
-void CheckLabel(std::string_view field, const PassContext& context) {
-  std::optional<std::uint16_t> address = context.symbols.labels.Find(NameKey::Cut(field));
+void CheckLabelAt(std::optional<std::uint16_t> address, const PassContext& context) {
   if (!address || *address != static_cast<std::uint16_t>(context.pass.locationCounter)) PassesDisagree();
+}
+
+void CheckLabel(std::string_view field, const PassContext& context) {
+  CheckLabelAt(context.symbols.labels.Find(NameKey::Cut(field)), context);
 }
 
 // What pass 1 found about the next statement; there must be one.
@@ -109,17 +112,22 @@ void HandleInclude(const ScannedLine& line, PassContext& context) {
   }
 }
 
-void HandleStatement(const ScannedLine& line, PassContext& context) {
-  if (line.HasLabelField()) {
-    if (line.LabelField() == "INCLUDE") return HandleInclude(line, context);
-    CheckLabel(line.LabelField(), context);
-  }
+// A statement line without its label field.
+void EmitStatement(const ScannedLine& line, PassContext& context) {
   if (line.Statement().empty()) {
     if (context.listing != nullptr) context.listing->AddressOnly(context.pass.locationCounter, line.Raw());
     return;
   }
   Code code;
   EmitCode(StatementBytes(line, context, code), false, line, context);
+}
+
+void HandleStatement(const ScannedLine& line, PassContext& context) {
+  if (line.HasLabelField()) {
+    if (line.LabelField() == "INCLUDE") return HandleInclude(line, context);
+    CheckLabel(line.LabelField(), context);
+  }
+  EmitStatement(line, context);
 }
 
 // Any line after the CPU declaration.
@@ -166,9 +174,17 @@ void ReplayPass2(PassContext& context) {
   KeptLines::Line kept;
   for (KeptLines::Cursor cursor(context.pass.passOne.kept); cursor.Next(kept);) {
     StoreFinalStatementsUpTo(kept.statementsBefore, context);
-    line.Scan(kept.text);
     try {
-      HandleLine(line, context);
+      // The label's entry, numbered in pass 1, and the rest of the line.
+      if (kept.label != 0) CheckLabelAt(context.symbols.labels.EntryNumbered(kept.label).value, context);
+      if (!kept.text.empty()) {
+        line.Scan(kept.text);
+        if (line.Kind() == LineKind::kStatement) {
+          EmitStatement(line, context);
+        } else {
+          HandleLine(line, context);
+        }
+      }
     } catch (FatalError& error) {
       // The message shows the whole line, comment included.
       std::optional<std::string> whole = ReadLineNumbered(context.host, kept.file->path, kept.lineNumber);
