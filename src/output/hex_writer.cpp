@@ -1,5 +1,6 @@
 #include "output/hex_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/hex.h"
@@ -38,16 +39,27 @@ void HexWriter::Statement(std::span<const std::uint8_t> bytes, std::int32_t addr
     recordAddress_ = address + static_cast<std::int32_t>(bytes.size());
     return;
   }
-  if (!bytes.empty()) std::memcpy(pending_.data() + pendingCount_, bytes.data(), bytes.size());
-  pendingCount_ += bytes.size();
-  std::size_t written = 0;
-  while (pendingCount_ - written > kRecordBytes) {
-    WriteRecord(recordAddress_, pending_.data() + written, kRecordBytes);
-    written += kRecordBytes;
+  Statements(bytes);
+}
+
+// A record goes out as soon as it holds 16 bytes: the bytes after it, or
+// the end, would leave it as it is.
+void HexWriter::Statements(std::span<const std::uint8_t> bytes) {
+  if (pendingCount_ != 0) {
+    std::size_t taken = std::min(kRecordBytes - pendingCount_, bytes.size());
+    if (taken != 0) std::memcpy(pending_.data() + pendingCount_, bytes.data(), taken);
+    pendingCount_ += taken;
+    bytes = bytes.subspan(taken);
+    if (pendingCount_ < kRecordBytes) return;
+    WriteRecord(recordAddress_, pending_.data(), kRecordBytes);
     recordAddress_ += static_cast<std::int32_t>(kRecordBytes);
   }
-  pendingCount_ -= written;
-  if (written != 0) std::memmove(pending_.data(), pending_.data() + written, pendingCount_);
+  for (; bytes.size() >= kRecordBytes; bytes = bytes.subspan(kRecordBytes)) {
+    WriteRecord(recordAddress_, bytes.data(), kRecordBytes);
+    recordAddress_ += static_cast<std::int32_t>(kRecordBytes);
+  }
+  if (!bytes.empty()) std::memcpy(pending_.data(), bytes.data(), bytes.size());
+  pendingCount_ = bytes.size();
 }
 
 void HexWriter::End() {

@@ -21,6 +21,12 @@ class HexWriter {
   // A statement's bytes, starting at `address`.
   void Statement(std::span<const std::uint8_t> bytes, std::int32_t address);
 
+  // True until the first statement after an ORG has been given.
+  bool AwaitsStatementAfterOrg() const { return orgSeen_; }
+  // The bytes of statements that follow one another, when none of them is
+  // the first after an ORG: they run on from the bytes before them.
+  void Statements(std::span<const std::uint8_t> bytes);
+
   // The END statement: what is still pending is written.
   void End();
 
@@ -33,9 +39,8 @@ class HexWriter {
   void WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count);
 
   OutputFile file_;
-  // Fewer than 16 bytes wait here for the next statement; one statement
-  // adds at most 127.
-  std::array<std::uint8_t, kRecordBytes + kMaxStatementBytes> pending_;
+  // Fewer than 16 bytes wait here for the next statement.
+  std::array<std::uint8_t, kRecordBytes> pending_;
   std::size_t pendingCount_ = 0;
   std::int32_t recordAddress_ = 0;
   bool orgSeen_ = false;

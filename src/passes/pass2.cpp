@@ -53,15 +53,24 @@ std::span<const std::uint8_t> StatementBytes(const ScannedLine& line, PassContex
   return code.Bytes();
 }
 
-// A statement, or END with no code: stores the bytes and writes them to
-// the HEX file. Gives the address they start at.
-std::int32_t StoreCode(std::span<const std::uint8_t> bytes, bool isEnd, PassContext& context) {
+// Stores the bytes at the location counter and moves past them; gives
+// the address they start at.
+std::int32_t StoreAtLocation(std::span<const std::uint8_t> bytes, PassContext& context) {
   PassState& pass = context.pass;
   if (pass.locationCounter + static_cast<std::int32_t>(bytes.size()) > kCodeMemorySize) {
     throw FatalError(ErrorCode::kCodeTooLarge);
   }
   std::int32_t start = pass.locationCounter;
   context.image.Store(static_cast<std::uint32_t>(start), bytes);
+  AdvanceLocation(bytes.size(), pass);
+  pass.codeByteTotal += static_cast<std::uint32_t>(bytes.size());
+  return start;
+}
+
+// A statement, or END with no code: stores the bytes and writes them to
+// the HEX file. Gives the address they start at.
+std::int32_t StoreCode(std::span<const std::uint8_t> bytes, bool isEnd, PassContext& context) {
+  std::int32_t start = StoreAtLocation(bytes, context);
   if (context.hex != nullptr) {
     if (isEnd) {
       context.hex->End();
@@ -69,8 +78,6 @@ std::int32_t StoreCode(std::span<const std::uint8_t> bytes, bool isEnd, PassCont
       context.hex->Statement(bytes, start);
     }
   }
-  AdvanceLocation(bytes.size(), pass);
-  pass.codeByteTotal += static_cast<std::uint32_t>(bytes.size());
   return start;
 }
 
@@ -147,14 +154,29 @@ void HandleLine(const ScannedLine& line, PassContext& context) {
   }
 }
 
-// The final statements that stand before the next kept line.
+// The final statements that stand before the next kept line. Their bytes
+// follow one another in pass 1's record, and are stored and written as one
+// run, except the first statement after an ORG, which starts a HEX record
+// of its own.
 void StoreFinalStatementsUpTo(std::size_t statementsBefore, PassContext& context) {
   PassOneRecord& passOne = context.pass.passOne;
-  while (passOne.checkedStatements < statementsBefore) {
+  while (passOne.checkedStatements < statementsBefore && context.hex != nullptr &&
+         context.hex->AwaitsStatementAfterOrg()) {
     const PassOneRecord::Statement& recorded = NextRecorded(passOne);
     if (!recorded.final) PassesDisagree();
     StoreCode(TakeFinalBytes(recorded, passOne), false, context);
   }
+  std::size_t size = 0;
+  while (passOne.checkedStatements < statementsBefore) {
+    const PassOneRecord::Statement& recorded = NextRecorded(passOne);
+    if (!recorded.final) PassesDisagree();
+    size += recorded.size;
+  }
+  if (size == 0) return;
+  std::span<const std::uint8_t> run(passOne.finalBytes.data() + passOne.finalBytesTaken, size);
+  passOne.finalBytesTaken += size;
+  StoreAtLocation(run, context);
+  if (context.hex != nullptr) context.hex->Statements(run);
 }
 
 }  // namespace
