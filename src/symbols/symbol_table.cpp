@@ -1,6 +1,7 @@
 #include "symbols/symbol_table.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "common/text.h"
 
@@ -28,10 +29,21 @@ std::size_t PositionIn(std::uint16_t slot) { return slot & kPositionBits; }
 }  // namespace
 
 
-PackedName::PackedName(std::string_view name) : characters_{} {
+// The words are built in registers and stored whole: single characters
+// stored one by one would stall the wide loads that hash and compare them.
+PackedName::PackedName(std::string_view name) {
   std::size_t length = std::min(name.size(), kSymbolNameLength);
-  for (std::size_t k = 0; k < length; ++k) characters_[k] = name[k];
-  characters_[kSymbolNameLength] = static_cast<char>(length);
+  std::uint64_t head = 0;
+  std::uint32_t tail = static_cast<std::uint32_t>(length) << 16;
+  for (std::size_t k = 0; k < length && k < 8; ++k) head |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+  for (std::size_t k = 8; k < length; ++k) tail |= std::uint32_t{static_cast<unsigned char>(name[k])} << (8 * (k - 8));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(characters_.data(), &head, sizeof head);
+    std::memcpy(characters_.data() + 8, &tail, sizeof tail);
+  } else {
+    for (std::size_t k = 0; k < 8; ++k) characters_[k] = static_cast<char>(head >> (8 * k));
+    for (std::size_t k = 0; k < 4; ++k) characters_[8 + k] = static_cast<char>(tail >> (8 * k));
+  }
 }
 
 NameKey::NameKey(std::string_view name, bool canMatch)
