@@ -160,18 +160,18 @@ void HandleLine(const ScannedLine& line, PassContext& context) {
 // of its own.
 void StoreFinalStatementsUpTo(std::size_t statementsBefore, PassContext& context) {
   PassOneRecord& passOne = context.pass.passOne;
+  // Every statement that is not kept has final bytes.
+  auto nextFinal = [&passOne]() -> const PassOneRecord::Statement& {
+    const PassOneRecord::Statement& recorded = NextRecorded(passOne);
+    if (!recorded.final) PassesDisagree();
+    return recorded;
+  };
   while (passOne.checkedStatements < statementsBefore && context.hex != nullptr &&
          context.hex->AwaitsStatementAfterOrg()) {
-    const PassOneRecord::Statement& recorded = NextRecorded(passOne);
-    if (!recorded.final) PassesDisagree();
-    StoreCode(TakeFinalBytes(recorded, passOne), false, context);
+    StoreCode(TakeFinalBytes(nextFinal(), passOne), false, context);
   }
   std::size_t size = 0;
-  while (passOne.checkedStatements < statementsBefore) {
-    const PassOneRecord::Statement& recorded = NextRecorded(passOne);
-    if (!recorded.final) PassesDisagree();
-    size += recorded.size;
-  }
+  while (passOne.checkedStatements < statementsBefore) size += nextFinal().size;
   if (size == 0) return;
   std::span<const std::uint8_t> run(passOne.finalBytes.data() + passOne.finalBytesTaken, size);
   passOne.finalBytesTaken += size;
