@@ -40,7 +40,9 @@ struct EncodeContext {
 };
 
 // Up to two bytes that one operand gives, placeholders marked.
-struct FieldBytes {
+// Eight bytes, aligned: returned in one register and stored as one word,
+// not member by member, which stalled the wider loads that read it back.
+struct alignas(8) FieldBytes {
   std::uint8_t bytes[2] = {};
   std::uint8_t count = 0;
   std::uint8_t placeholders = 0;  // bit k: bytes[k] is a placeholder
