@@ -44,17 +44,9 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
     label = DefineLabel(line.LabelField(), context);
   }
   if (line.Statement().empty()) return false;
-  FinalCodeMemo& finalCodes = context.pass.finalCodes;
-  FinalCodeMemo::Key key(line.Statement());
-  if (std::optional<std::span<const std::uint8_t>> bytes = finalCodes.Recall(key)) {
-    context.pass.passOne.Record(*bytes, true);
-    AdvanceLocation(bytes->size(), context.pass);
-    return false;
-  }
   Code code;
   EncodeAtLocation(line.Statement(), context, code);
-  finalCodes.Remember(key, code);
-  context.pass.passOne.Record(code.Bytes(), code.Final());
+  context.pass.passOne.Record(code);
   AdvanceLocation(code.Size(), context.pass);
   return !code.Final();
 }

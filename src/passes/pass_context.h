@@ -9,7 +9,6 @@
 #include "output/hex_writer.h"
 #include "output/listing_writer.h"
 #include "passes/code_image.h"
-#include "passes/final_code_memo.h"
 #include "passes/kept_lines.h"
 #include "source/source_input.h"
 #include "symbols/symbol_table.h"
@@ -25,11 +24,11 @@ struct PassOneRecord {
     bool final;  // its bytes are kept in finalBytes: pass 2 need not encode it again
   };
 
-  void Record(std::span<const std::uint8_t> bytes, bool final) {
-    statements.push_back({static_cast<std::uint8_t>(bytes.size()), final});
-    if (!final) return;
+  void Record(const Code& code) {
+    statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
+    if (!code.Final()) return;
     // A few bytes each: a loop is cheaper here than the call of memcpy.
-    for (std::uint8_t byte : bytes) finalBytes.push_back(byte);
+    for (std::uint8_t byte : code.Bytes()) finalBytes.push_back(byte);
   }
 
   std::vector<Statement> statements;      // every encoded statement, in source order
@@ -54,7 +53,6 @@ struct PassState {
   // definition file's last one.
   std::size_t equListCursor = 0;
   PassOneRecord passOne;
-  FinalCodeMemo finalCodes;  // pass 1's
 };
 
 struct PassContext {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "common/hex.h"
 #include "test_support.h"
 
@@ -232,10 +230,9 @@ TEST_F(EncoderTest, ConstantsWinOverLabelsWhereBothAreTried) {
   EXPECT_EQ(Error("MOV A,#X"), 19);
 }
 
-// Pass 2 takes final bytes from pass 1 as they are, and pass 1 takes them
-// again for the same text elsewhere, so only bytes that cannot change may
-// be final: a label may meet an EQU of its name further on, and a jump's
-// bytes rest on where it stands.
+// Pass 2 takes final bytes from pass 1 as they are, so only bytes that
+// cannot change may be final: a label may meet an EQU of its name further
+// on, and a jump's bytes rest on where it stands.
 TEST_F(EncoderTest, OnlyBytesThatPassTwoWouldFindAgainAreFinal) {
   symbols.equs.Append("K", 0x22);
   symbols.labels.Append("L", 0x0120);
@@ -254,10 +251,6 @@ TEST_F(EncoderTest, OnlyBytesThatPassTwoWouldFindAgainAreFinal) {
     Code code;
     EncodeStatement(c.statement, {symbols, false, 0x100}, code);
     EXPECT_EQ(code.Final(), c.final) << c.statement;
-    if (!code.Final()) continue;
-    Code elsewhere;
-    EncodeStatement(c.statement, {symbols, true, 0x7F00}, elsewhere);
-    EXPECT_TRUE(std::ranges::equal(code.Bytes(), elsewhere.Bytes())) << c.statement << " at another address";
   }
 }
 

@@ -60,42 +60,6 @@ TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
 }
 
 // The number field keeps its five columns and grows only for six digits.
-// A statement's text as a scanned line holds it: 16 bytes from its start
-// are readable, and what stands behind the text is of no account.
-std::string_view Padded(std::string& storage, std::string_view text, char behind = 'Q') {
-  storage = std::string(text) + std::string(16, behind);
-  return {storage.data(), text.size()};
-}
-
-TEST(FinalCodeMemo, RecallsFinalBytesOfTheSameTextOnly) {
-  FinalCodeMemo memo;
-  std::string a, b, c, d;
-  Code code;
-  code.Append(0xE5);
-  code.Append(0x22);
-  memo.Remember(FinalCodeMemo::Key(Padded(a, "MOV A,K")), code);
-  std::optional<std::span<const std::uint8_t>> bytes = memo.Recall(FinalCodeMemo::Key(Padded(b, "MOV A,K", 'Z')));
-  ASSERT_TRUE(bytes.has_value());
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), (std::vector<std::uint8_t>{0xE5, 0x22}));
-  EXPECT_FALSE(memo.Recall(FinalCodeMemo::Key(Padded(c, "MOV A,"))).has_value()) << "a shorter text";
-  EXPECT_FALSE(memo.Recall(FinalCodeMemo::Key(Padded(d, "MOV A,KQ"))).has_value()) << "a longer text";
-}
-
-TEST(FinalCodeMemo, KeepsNeitherProvisionalBytesNorLongTexts) {
-  FinalCodeMemo memo;
-  std::string a, b;
-  Code provisional;
-  provisional.Append(0x80);
-  provisional.Append(0x00);
-  provisional.MarkProvisional();
-  memo.Remember(FinalCodeMemo::Key(Padded(a, "SJMP L")), provisional);
-  EXPECT_FALSE(memo.Recall(FinalCodeMemo::Key(Padded(a, "SJMP L"))).has_value());
-  Code nop;
-  nop.Append(0x00);
-  memo.Remember(FinalCodeMemo::Key(Padded(b, "MOV DPTR,#001234H")), nop);
-  EXPECT_FALSE(memo.Recall(FinalCodeMemo::Key(Padded(b, "MOV DPTR,#001234H"))).has_value()) << "17 characters";
-}
-
 TEST(ListingPrefix, KeepsItsWidthUpToFiveDigits) {
   MemoryHost host;
   {
