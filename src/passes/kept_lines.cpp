@@ -17,7 +17,7 @@ bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::s
   }
   records_.push_back({static_cast<std::uint32_t>(line.statementsBefore), static_cast<std::uint32_t>(line.lineNumber),
                       static_cast<std::uint32_t>(files_.size() - 1), static_cast<std::uint16_t>(line.label),
-                      !line.text.empty()});
+                      !line.text.empty(), line.isStatement});
   if (line.text.empty()) return true;
   char* room = Room(1 + line.text.size());
   room[0] = static_cast<char>(line.text.size());
@@ -43,7 +43,8 @@ char* KeptLines::Room(std::size_t size) {
 bool KeptLines::Cursor::Next(Line& line) {
   if (record_ == lines_.records_.size()) return false;
   const Record& record = lines_.records_[record_++];
-  line = {record.statementsBefore, record.label, &lines_.files_[record.file], record.lineNumber, {}};
+  line = {record.statementsBefore, record.label, &lines_.files_[record.file], record.lineNumber, {},
+          record.isStatement};
   if (!record.hasText) return true;
   if (lines_.blocks_[block_][at_] == 0) {
     ++block_;

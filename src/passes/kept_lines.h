@@ -26,9 +26,11 @@ class KeptLines {
     std::size_t label;             // the label entry the line defined, counted from 1; 0 for none
     const File* file;
     std::size_t lineNumber;
-    // The text to handle again, up to 255 characters; empty when the label
-    // is all. At least 16 bytes behind it may be read.
+    // What is handled again, up to 255 characters: a statement as scanned,
+    // or an ORG or END line as read; empty when the label is all. At least
+    // 16 bytes behind it may be read.
     std::string_view text;
+    bool isStatement = false;
   };
 
   // Keeps a line. False, and nothing kept from then on, when a count
@@ -61,6 +63,7 @@ class KeptLines {
     std::uint32_t file;  // into files_
     std::uint16_t label;
     bool hasText;
+    bool isStatement;
   };
 
   char* Room(std::size_t size);

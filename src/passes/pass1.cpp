@@ -17,18 +17,18 @@ std::size_t DefineLabel(std::string_view field, PassContext& context) {
 }
 
 // What pass 2 needs again of a line: the label it defined, to check its
-// address; and the line itself (up to a statement's comment, which pass 2
-// does not need; ORG and END whole, as their tests look at the whole line)
-// when it is to be handled again.
+// address; and, when it is to be handled again, a statement as scanned, or
+// an ORG or END line whole, as their tests look at the whole line.
 void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::size_t label, bool handleAgain,
                     PassContext& context) {
   const SourceInput& source = context.source;
   PassOneRecord& passOne = context.pass.passOne;
   if (!passOne.keepsLines) return;
+  bool isStatement = line.Kind() == LineKind::kStatement;
   std::string_view text;
-  if (handleAgain) text = line.Kind() == LineKind::kStatement ? line.RawBeforeComment() : line.Raw();
+  if (handleAgain) text = isStatement ? line.Statement() : line.Raw();
   bool included = source.FromInclude();
-  passOne.keepsLines = passOne.kept.Keep({statementsBefore, label, nullptr, source.LineNumber(), text},
+  passOne.keepsLines = passOne.kept.Keep({statementsBefore, label, nullptr, source.LineNumber(), text, isStatement},
                                          included ? source.IncludeFileName() : source.InputFileName(),
                                          included ? source.IncludePath() : source.InputFileName());
 }

@@ -43,11 +43,11 @@ std::span<const std::uint8_t> TakeFinalBytes(const PassOneRecord::Statement& rec
 
 // The statement's bytes: those pass 1 kept, or else encoded again, with
 // the size pass 1 gave them, and with every byte known.
-std::span<const std::uint8_t> StatementBytes(const ScannedLine& line, PassContext& context, Code& code) {
+std::span<const std::uint8_t> StatementBytes(std::string_view statement, PassContext& context, Code& code) {
   PassOneRecord& passOne = context.pass.passOne;
   const PassOneRecord::Statement& recorded = NextRecorded(passOne);
   if (recorded.final) return TakeFinalBytes(recorded, passOne);
-  EncodeAtLocation(line.Statement(), context, code);
+  EncodeAtLocation(statement, context, code);
   if (code.Size() != recorded.size) PassesDisagree();
   if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
   return code.Bytes();
@@ -126,7 +126,7 @@ void EmitStatement(const ScannedLine& line, PassContext& context) {
     return;
   }
   Code code;
-  EmitCode(StatementBytes(line, context, code), false, line, context);
+  EmitCode(StatementBytes(line.Statement(), context, code), false, line, context);
 }
 
 void HandleStatement(const ScannedLine& line, PassContext& context) {
@@ -199,13 +199,12 @@ void ReplayPass2(PassContext& context) {
     try {
       // The label's entry, numbered in pass 1, and the rest of the line.
       if (kept.label != 0) CheckLabelAt(context.symbols.labels.EntryNumbered(kept.label).value, context);
-      if (!kept.text.empty()) {
+      if (kept.isStatement && !kept.text.empty()) {
+        Code code;
+        StoreCode(StatementBytes(kept.text, context, code), false, context);
+      } else if (!kept.text.empty()) {
         line.Scan(kept.text);
-        if (line.Kind() == LineKind::kStatement) {
-          EmitStatement(line, context);
-        } else {
-          HandleLine(line, context);
-        }
+        HandleLine(line, context);
       }
     } catch (FatalError& error) {
       // The message shows the whole line, comment included.

@@ -34,7 +34,6 @@ void ScannedLine::Scan(std::string_view raw) {
   hasEndWord_ = hasOrgWord_ = hasEquWord_ = beginsWithEnd_ = false;
   normalisedEnd_ = 0;
   labelEnd_ = restStart_ = statementStart_ = statementEnd_ = 0;
-  commentAt_ = size_;
   hasLabelField_ = false;
   if (size_ == 0) {
     kind_ = LineKind::kEmpty;
@@ -46,14 +45,14 @@ void ScannedLine::Scan(std::string_view raw) {
     return;
   }
   hasLabelField_ = !IsBlank(raw_[0]);
-  commentAt_ = FindWordsUnlessQuoted(0) ? WalkWithQuotes() : WalkWithoutQuotes();
+  std::size_t commentAt = FindWordsUnlessQuoted(0) ? WalkWithQuotes() : WalkWithoutQuotes();
 
   std::size_t first = FirstNonBlank(0, normalisedEnd_);
   beginsWithEnd_ = first + 3 <= normalisedEnd_ && text_[first] == 'E' && text_[first + 1] == 'N' &&
                    text_[first + 2] == 'D';
   if (beginsWithEnd_ && !hasEndWord_) hasEndWord_ = Text().find(" END") != std::string_view::npos;
 
-  statementEnd_ = std::max(commentAt_, restStart_);
+  statementEnd_ = std::max(commentAt, restStart_);
   statementStart_ = FirstNonBlank(restStart_, statementEnd_);
   statementEnd_ = EndOfLastNonBlank(statementStart_, statementEnd_);
   Classify();

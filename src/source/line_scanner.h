@@ -46,9 +46,6 @@ class ScannedLine {
   std::string_view Rest() const { return Text().substr(restStart_); }
   // The rest without its comment and without blanks at either end.
   std::string_view Statement() const { return {text_.data() + statementStart_, statementEnd_ - statementStart_}; }
-  // The line as read up to its comment: scanned again, a statement line
-  // gives the same label field and statement.
-  std::string_view RawBeforeComment() const { return {raw_.data(), commentAt_}; }
 
  private:
   std::size_t FirstNonBlank(std::size_t from, std::size_t to) const;
@@ -77,7 +74,6 @@ class ScannedLine {
   std::size_t restStart_ = 0;
   std::size_t statementStart_ = 0;
   std::size_t statementEnd_ = 0;
-  std::size_t commentAt_ = 0;
 };
 
 }  // namespace tevron
