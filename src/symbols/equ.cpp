@@ -40,10 +40,12 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   char nameBuffer[kSymbolNameLength];
   std::optional<std::string_view> name = DeclaredName(line, equAt, nameBuffer);
   if (!name) throw FatalError(syntaxError);
-  if (equs.Find(*name)) throw FatalError(duplicateError);
+  // The name has at most 10 characters: one key both looks it up and stores it.
+  NameKey key = NameKey::Cut(*name);
+  if (equs.Find(key)) throw FatalError(duplicateError);
   std::optional<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted);
   if (!value) throw FatalError(syntaxError);
-  equs.Append(*name, static_cast<std::uint16_t>(*value));
+  equs.Append(key, static_cast<std::uint16_t>(*value));
   return true;
 }
 
