@@ -1,5 +1,6 @@
-// The lines that pass 1 keeps for a pass 2 that writes no listing, in
-// source order: with them such a pass reads no source again.
+// What pass 1 keeps, in source order, of the lines that a pass 2 writing
+// no listing must handle again: where each stands, the label it defined,
+// and the text to handle. With them such a pass reads no source again.
 #pragma once
 
 #include <cstddef>

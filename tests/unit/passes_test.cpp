@@ -60,6 +60,43 @@ TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
 }
 
 // The number field keeps its five columns and grows only for six digits.
+// Texts are kept in blocks of 64 KB: a thousand lines of 200 characters
+// fill several, and each line must come back as it went in.
+TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
+  KeptLines kept;
+  const std::string main = "T.ASM";
+  const std::string included = "PART.INC";
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < 1000; ++k) {
+    texts.push_back(std::string(200 - k % 7, static_cast<char>('A' + k % 26)) + std::to_string(k));
+    bool labelOnly = k % 10 == 3;
+    std::string_view text = labelOnly ? std::string_view() : std::string_view(texts.back());
+    const std::string& file = k / 100 % 2 == 0 ? main : included;
+    ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, k % 2 == 0}, file, "dir/" + file));
+  }
+  KeptLines::Line line;
+  KeptLines::Cursor cursor(kept);
+  for (std::size_t k = 0; k < 1000; ++k) {
+    ASSERT_TRUE(cursor.Next(line)) << k;
+    EXPECT_EQ(line.statementsBefore, k * 2);
+    EXPECT_EQ(line.label, k % 5);
+    EXPECT_EQ(line.lineNumber, k + 1);
+    EXPECT_EQ(line.file->name, k / 100 % 2 == 0 ? main : included);
+    EXPECT_EQ(line.file->path, "dir/" + line.file->name);
+    EXPECT_EQ(line.text, k % 10 == 3 ? std::string() : texts[k]) << k;
+    EXPECT_EQ(line.isStatement, k % 2 == 0);
+  }
+  EXPECT_FALSE(cursor.Next(line));
+}
+
+TEST(KeptLines, GivesUpOnALineNumberBeyondItsRecords) {
+  KeptLines kept;
+  EXPECT_TRUE(kept.Keep({0, 0, nullptr, 1, "NOP", true}, "T.ASM", "T.ASM"));
+  EXPECT_FALSE(kept.Keep({1, 0, nullptr, std::size_t{1} << 32, "NOP", true}, "T.ASM", "T.ASM"));
+  KeptLines::Line line;
+  EXPECT_FALSE(KeptLines::Cursor(kept).Next(line)) << "nothing is kept once it gives up";
+}
+
 TEST(ListingPrefix, KeepsItsWidthUpToFiveDigits) {
   MemoryHost host;
   {
