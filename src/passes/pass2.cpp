@@ -119,22 +119,17 @@ void HandleInclude(const ScannedLine& line, PassContext& context) {
   }
 }
 
-// A statement line without its label field.
-void EmitStatement(const ScannedLine& line, PassContext& context) {
+void HandleStatement(const ScannedLine& line, PassContext& context) {
+  if (line.HasLabelField()) {
+    if (line.LabelField() == "INCLUDE") return HandleInclude(line, context);
+    CheckLabel(line.LabelField(), context);
+  }
   if (line.Statement().empty()) {
     if (context.listing != nullptr) context.listing->AddressOnly(context.pass.locationCounter, line.Raw());
     return;
   }
   Code code;
   EmitCode(StatementBytes(line.Statement(), context, code), false, line, context);
-}
-
-void HandleStatement(const ScannedLine& line, PassContext& context) {
-  if (line.HasLabelField()) {
-    if (line.LabelField() == "INCLUDE") return HandleInclude(line, context);
-    CheckLabel(line.LabelField(), context);
-  }
-  EmitStatement(line, context);
 }
 
 // Any line after the CPU declaration.
@@ -207,7 +202,7 @@ void ReplayPass2(PassContext& context) {
         HandleLine(line, context);
       }
     } catch (FatalError& error) {
-      // The message shows the whole line, comment included.
+      // The message shows the line as it stands in its file.
       std::optional<std::string> whole = ReadLineNumbered(context.host, kept.file->path, kept.lineNumber);
       error.AttachLocation({kept.file->name, kept.lineNumber, whole.value_or(std::string(kept.text))});
       throw;
