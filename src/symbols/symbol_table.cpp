@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "common/text.h"
 
@@ -19,6 +20,27 @@ std::uint32_t HashName(const PackedName& name) {
 
 const SymbolEntry kEmptyEntry{};
 
+// The first `count` (at most 8) characters at `at` as a little-endian word
+// with zeros above them, from a few loads that stay within the characters.
+std::uint64_t LittleWord(const char* at, std::size_t count) {
+  auto byte = [at](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(at[k])}; };
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < count; ++k) word |= byte(k) << (8 * k);
+    return word;
+  }
+  if (count >= 4) {
+    // Two words of four that overlap where count is under 8.
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, at, sizeof low);
+    std::memcpy(&high, at + count - 4, sizeof high);
+    return low | (std::uint64_t{high} << (8 * (count - 4)));
+  }
+  if (count == 0) return 0;
+  return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
+}
+
 // The slot comes from the hash's low bits, the tag from its top three.
 constexpr std::uint16_t kPositionBits = 0x1FFF;
 
@@ -33,10 +55,9 @@ std::size_t PositionIn(std::uint16_t slot) { return slot & kPositionBits; }
 // stored one by one would stall the wide loads that hash and compare them.
 PackedName::PackedName(std::string_view name) {
   std::size_t length = std::min(name.size(), kSymbolNameLength);
-  std::uint64_t head = 0;
-  std::uint32_t tail = static_cast<std::uint32_t>(length) << 16;
-  for (std::size_t k = 0; k < length && k < 8; ++k) head |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
-  for (std::size_t k = 8; k < length; ++k) tail |= std::uint32_t{static_cast<unsigned char>(name[k])} << (8 * (k - 8));
+  std::uint64_t head = LittleWord(name.data(), std::min<std::size_t>(length, 8));
+  auto tail = static_cast<std::uint32_t>(length << 16);
+  if (length > 8) tail |= static_cast<std::uint32_t>(LittleWord(name.data() + 8, length - 8));
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(characters_.data(), &head, sizeof head);
     std::memcpy(characters_.data() + 8, &tail, sizeof tail);
