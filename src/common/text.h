@@ -2,6 +2,9 @@
 // ASCII letters a to z change case, every other byte stays as it is.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,5 +37,27 @@ std::string CutTo(std::string_view text, std::size_t limit);
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 
+// The first `count` (at most 8) characters at `at` as a little-endian word
+// with zeros above them, from a few loads that stay within the characters:
+// a short name packed to hash and compare it as one number. Inline, as it
+// runs for every name and mnemonic looked up.
+inline std::uint64_t LittleWord(const char* at, std::size_t count) {
+  auto byte = [at](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(at[k])}; };
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < count; ++k) word |= byte(k) << (8 * k);
+    return word;
+  }
+  if (count >= 4) {
+    // Two words of four that overlap where count is under 8.
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, at, sizeof low);
+    std::memcpy(&high, at + count - 4, sizeof high);
+    return low | (std::uint64_t{high} << (8 * (count - 4)));
+  }
+  if (count == 0) return 0;
+  return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
+}
 
 }  // namespace tevron

@@ -1,7 +1,9 @@
 #include "encoder/encoder.h"
 
+#include <algorithm>
 #include <array>
 
+#include "common/text.h"
 #include "encoder/forms.h"
 #include "encoder/statement.h"
 #include "symbols/data_directives.h"
@@ -118,11 +120,7 @@ class MnemonicIndex {
     const Mnemonic* mnemonic = nullptr;
   };
 
-  static std::uint64_t Packed(std::string_view name) {
-    std::uint64_t packed = 0;
-    for (std::size_t k = 0; k < name.size() && k < 8; ++k) packed |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
-    return packed;
-  }
+  static std::uint64_t Packed(std::string_view name) { return LittleWord(name.data(), std::min<std::size_t>(name.size(), 8)); }
 
   // The slot that holds the name, or the free slot where it would go.
   std::size_t Slot(std::uint64_t packed) const {

@@ -20,27 +20,6 @@ std::uint32_t HashName(const PackedName& name) {
 
 const SymbolEntry kEmptyEntry{};
 
-// The first `count` (at most 8) characters at `at` as a little-endian word
-// with zeros above them, from a few loads that stay within the characters.
-std::uint64_t LittleWord(const char* at, std::size_t count) {
-  auto byte = [at](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(at[k])}; };
-  if constexpr (std::endian::native != std::endian::little) {
-    std::uint64_t word = 0;
-    for (std::size_t k = 0; k < count; ++k) word |= byte(k) << (8 * k);
-    return word;
-  }
-  if (count >= 4) {
-    // Two words of four that overlap where count is under 8.
-    std::uint32_t low;
-    std::uint32_t high;
-    std::memcpy(&low, at, sizeof low);
-    std::memcpy(&high, at + count - 4, sizeof high);
-    return low | (std::uint64_t{high} << (8 * (count - 4)));
-  }
-  if (count == 0) return 0;
-  return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
-}
-
 // The slot comes from the hash's low bits, the tag from its top three.
 constexpr std::uint16_t kPositionBits = 0x1FFF;
 
