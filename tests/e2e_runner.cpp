@@ -279,26 +279,35 @@ class EndToEnd : public testing::TestWithParam<Case> {};
 TEST_P(EndToEnd, Case) { ExpectCase(GetParam(), false); }
 
 // Pass 2 works otherwise when it writes no listing: without the listing
-// options every case must give the same console text, exit code and other
-// files. Not for a case about the listing file itself, whose failure is
-// what it expects.
-TEST_P(EndToEnd, SameWithoutListing) {
-  const Case& c = GetParam();
+// options every case that has them must give the same console text, exit
+// code and other files. Not for a case about the listing file itself,
+// whose failure is what it expects.
+bool RunsAgainWithoutListing(const Case& c) {
+  if (!c.problem.empty()) return false;
   std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
-  if (std::none_of(arguments.begin(), arguments.end(), IsListingOption)) GTEST_SKIP() << "no listing asked for";
-  if (ReadWhole(c.folder / "expect" / "stderr").find(".LST") != std::string::npos) {
-    GTEST_SKIP() << "the case is about the listing file";
-  }
-  ExpectCase(c, true);
+  if (std::none_of(arguments.begin(), arguments.end(), IsListingOption)) return false;
+  return ReadWhole(c.folder / "expect" / "stderr").find(".LST") == std::string::npos;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(AllCases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+std::vector<Case> CasesWithListing() {
+  std::vector<Case> cases = AllCases();
+  std::erase_if(cases, [](const Case& c) { return !RunsAgainWithoutListing(c); });
+  return cases;
+}
+
+class SameWithoutListing : public testing::TestWithParam<Case> {};
+
+TEST_P(SameWithoutListing, Case) { ExpectCase(GetParam(), true); }
+
+std::string TestName(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(AllCases()), TestName);
+INSTANTIATE_TEST_SUITE_P(CasesWithListing, SameWithoutListing, testing::ValuesIn(CasesWithListing()), TestName);
 
 }  // namespace
