@@ -37,9 +37,9 @@ struct PassOneRecord {
   std::size_t finalBytesTaken = 0;
 
   // A pass 2 without a listing reads no source again. It handles again
-  // only the lines kept here: ORG and END, and the statements that are
-  // labelled or must be encoded again. Between them it stores and writes
-  // the final statements' bytes.
+  // only what is kept here: ORG and END lines, the statements it must
+  // encode again, and each label's entry number, to check its address.
+  // Between them it stores and writes the final statements' bytes.
   bool keepsLines = false;  // set before pass 1; cleared if the lines cannot be kept
   KeptLines kept;
 };
