@@ -16,7 +16,6 @@ inline constexpr std::size_t kMaxLineLength = 255;
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string UpperAscii(std::string_view text);
 
-
 // The text without every occurrence of the character.
 std::string RemoveAll(std::string_view text, char c);
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "source/line_scanner.h"
+
 namespace tevron {
 
 bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::string& path) {
@@ -24,14 +26,14 @@ bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::s
   std::memcpy(room + 1, line.text.data(), line.text.size());
   // Zeros behind the text, for a reader that takes whole blocks of sixteen;
   // the first of them ends the block unless another text follows.
-  std::memset(room + 1 + line.text.size(), 0, kReadBehind);
+  std::memset(room + 1 + line.text.size(), 0, ScannedLine::kReadBehind);
   return true;
 }
 
 // Room for `size` bytes, and the bytes to read behind them, in the last
 // block or a new one.
 char* KeptLines::Room(std::size_t size) {
-  if (used_ + size + kReadBehind > kBlockSize) {
+  if (used_ + size + ScannedLine::kReadBehind > kBlockSize) {
     blocks_.emplace_back(new char[kBlockSize]);
     used_ = 0;
   }

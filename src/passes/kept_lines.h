@@ -56,7 +56,6 @@ class KeptLines {
   // Texts are stored in blocks that never move, each one a length byte and
   // the characters; a length of 0 sends the reader on to the next block.
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-  static constexpr std::size_t kReadBehind = 16;
 
   struct Record {
     std::uint32_t statementsBefore;

@@ -34,10 +34,10 @@ const PassOneRecord::Statement& NextRecorded(PassOneRecord& passOne) {
   return passOne.statements[passOne.checkedStatements++];
 }
 
-// The bytes pass 1 kept for a final statement.
-std::span<const std::uint8_t> TakeFinalBytes(const PassOneRecord::Statement& recorded, PassOneRecord& passOne) {
-  std::span<const std::uint8_t> bytes(passOne.finalBytes.data() + passOne.finalBytesTaken, recorded.size);
-  passOne.finalBytesTaken += recorded.size;
+// The next `size` bytes pass 1 kept for final statements.
+std::span<const std::uint8_t> TakeFinalBytes(std::size_t size, PassOneRecord& passOne) {
+  std::span<const std::uint8_t> bytes(passOne.finalBytes.data() + passOne.finalBytesTaken, size);
+  passOne.finalBytesTaken += size;
   return bytes;
 }
 
@@ -46,7 +46,7 @@ std::span<const std::uint8_t> TakeFinalBytes(const PassOneRecord::Statement& rec
 std::span<const std::uint8_t> StatementBytes(std::string_view statement, PassContext& context, Code& code) {
   PassOneRecord& passOne = context.pass.passOne;
   const PassOneRecord::Statement& recorded = NextRecorded(passOne);
-  if (recorded.final) return TakeFinalBytes(recorded, passOne);
+  if (recorded.final) return TakeFinalBytes(recorded.size, passOne);
   EncodeAtLocation(statement, context, code);
   if (code.Size() != recorded.size) PassesDisagree();
   if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
@@ -163,13 +163,12 @@ void StoreFinalStatementsUpTo(std::size_t statementsBefore, PassContext& context
   };
   while (passOne.checkedStatements < statementsBefore && context.hex != nullptr &&
          context.hex->AwaitsStatementAfterOrg()) {
-    StoreCode(TakeFinalBytes(nextFinal(), passOne), false, context);
+    StoreCode(TakeFinalBytes(nextFinal().size, passOne), false, context);
   }
   std::size_t size = 0;
   while (passOne.checkedStatements < statementsBefore) size += nextFinal().size;
   if (size == 0) return;
-  std::span<const std::uint8_t> run(passOne.finalBytes.data() + passOne.finalBytesTaken, size);
-  passOne.finalBytesTaken += size;
+  std::span<const std::uint8_t> run = TakeFinalBytes(size, passOne);
   StoreAtLocation(run, context);
   if (context.hex != nullptr) context.hex->Statements(run);
 }

@@ -29,7 +29,6 @@ std::size_t PositionIn(std::uint16_t slot) { return slot & kPositionBits; }
 
 }  // namespace
 
-
 // The words are built in registers and stored whole: single characters
 // stored one by one would stall the wide loads that hash and compare them.
 PackedName::PackedName(std::string_view name) {

@@ -59,7 +59,55 @@ TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
   EXPECT_EQ(ErrorOfLine("    END"), kPassesDisagree);
 }
 
-// The number field keeps its five columns and grows only for six digits.
+// Pass 2 without a listing, from what pass 1 kept: it checks the passes
+// agree as reading the lines again would.
+class ReplayedPassTwo : public testing::Test {
+ protected:
+  void Keep(std::size_t statementsBefore, std::size_t label, std::string_view text, bool isStatement) {
+    ASSERT_TRUE(pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, isStatement}, "T.ASM", "T.ASM"));
+  }
+  std::optional<int> Error() {
+    pass.passTwo = true;
+    PassContext context{host, source, symbols, pass, image};
+    return ErrorOf([&] { ReplayPass2(context); });
+  }
+
+  MemoryHost host;
+  SourceInput source{"T.ASM"};
+  SymbolTables symbols;
+  PassState pass;
+  CodeImage image;
+};
+
+TEST_F(ReplayedPassTwo, AgreesWithPassOne) {
+  symbols.labels.Append("L", 1);
+  pass.passOne.statements = {{1, true}, {1, false}};
+  pass.passOne.finalBytes = {0x00};
+  Keep(1, 1, "INC A", true);
+  Keep(2, 0, "    END", false);
+  EXPECT_EQ(Error(), std::nullopt);
+  EXPECT_EQ(pass.locationCounter, 2);
+}
+
+TEST_F(ReplayedPassTwo, ALabelElsewhereThanPassOnePutItStopsTheRun) {
+  symbols.labels.Append("L", 5);
+  Keep(0, 1, "", false);
+  Keep(0, 0, "    END", false);
+  EXPECT_EQ(Error(), kPassesDisagree);
+}
+
+TEST_F(ReplayedPassTwo, AStatementNotKeptWithoutFinalBytesStopsTheRun) {
+  pass.passOne.statements = {{1, false}};
+  Keep(1, 0, "    END", false);
+  EXPECT_EQ(Error(), kPassesDisagree);
+}
+
+TEST_F(ReplayedPassTwo, NoKeptEndStopsTheRun) {
+  pass.passOne.statements = {{1, true}};
+  pass.passOne.finalBytes = {0x00};
+  EXPECT_EQ(Error(), kPassesDisagree);
+}
+
 // Texts are kept in blocks of 64 KB: a thousand lines of 200 characters
 // fill several, and each line must come back as it went in.
 TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
@@ -97,6 +145,7 @@ TEST(KeptLines, GivesUpOnALineNumberBeyondItsRecords) {
   EXPECT_FALSE(KeptLines::Cursor(kept).Next(line)) << "nothing is kept once it gives up";
 }
 
+// The number field keeps its five columns and grows only for six digits.
 TEST(ListingPrefix, KeepsItsWidthUpToFiveDigits) {
   MemoryHost host;
   {
