@@ -13,13 +13,6 @@ std::string HexDigits(std::uint32_t value, int count) {
 
 std::string Hex2(std::uint32_t value) { return HexDigits(value & 0xFF, 2); }
 
-std::optional<int> HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return std::nullopt;
-}
-
 std::optional<std::uint8_t> HexPairValue(std::string_view pair) {
   if (pair.size() != 2) return std::nullopt;
   auto high = HexDigitValue(pair[0]);

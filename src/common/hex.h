@@ -2,7 +2,10 @@
 // assembler writes them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +24,32 @@ inline char* PutHex(char* out, std::uint32_t value, int count) {
   return out + count;
 }
 
+// The two digits of every byte, side by side: one load writes a byte.
+inline constexpr auto kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    pairs[2 * b] = kHexDigits[b >> 4];
+    pairs[2 * b + 1] = kHexDigits[b & 0xF];
+  }
+  return pairs;
+}();
+
+// Writes the byte's two digits at `out` and gives the position after them.
+inline char* PutHexByte(char* out, std::uint8_t byte) {
+  std::memcpy(out, &kHexPairs[2 * std::size_t{byte}], 2);
+  return out + 2;
+}
+
 std::string Hex2(std::uint32_t value);  // low 8 bits, 2 digits
 
-// The value of one hexadecimal digit (either case), or nothing.
-std::optional<int> HexDigitValue(char c);
+// The value of one hexadecimal digit (either case), or nothing. Inline, so
+// that number parsing tests the digit in registers.
+inline std::optional<int> HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return std::nullopt;
+}
 
 // The byte of a two-digit pair such as "3F", or nothing when either
 // character is not a hexadecimal digit.

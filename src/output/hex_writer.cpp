@@ -14,15 +14,15 @@ void HexWriter::WriteRecord(std::int32_t address, const std::uint8_t* bytes, std
   unsigned sum = static_cast<unsigned>(count) + (header >> 8) + (header & 0xFF);
   char* out = record;
   *out++ = ':';
-  out = PutHex(out, static_cast<std::uint32_t>(count), 2);
+  out = PutHexByte(out, static_cast<std::uint8_t>(count));
   out = PutHex(out, header, 4);
-  out = PutHex(out, 0, 2);
+  out = PutHexByte(out, 0);
   for (std::size_t k = 0; k < count; ++k) {
-    out = PutHex(out, bytes[k], 2);
+    out = PutHexByte(out, bytes[k]);
     sum += bytes[k];
   }
   // The checksum makes the record's bytes sum to 0 modulo 256.
-  out = PutHex(out, (256 - sum % 256) % 256, 2);
+  out = PutHexByte(out, static_cast<std::uint8_t>((256 - sum % 256) % 256));
   *out++ = '\r';
   *out++ = '\n';
   file_.Write({record, static_cast<std::size_t>(out - record)});

@@ -37,7 +37,7 @@ class ListingWriter::Entry {
     return *this;
   }
   Entry& Byte(std::uint8_t value) {
-    end_ = PutHex(end_, value, 2);
+    end_ = PutHexByte(end_, value);
     return *this;
   }
   Entry& Text(std::string_view text) {

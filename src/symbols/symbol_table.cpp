@@ -62,11 +62,9 @@ std::size_t SymbolTable::IndexSlot(const NameKey& key) const {
   return slot;
 }
 
-std::optional<std::uint16_t> SymbolTable::Find(const NameKey& key) const {
-  if (!key.CanMatch() || count_ == 0) return std::nullopt;
-  std::size_t position = PositionIn(index_[IndexSlot(key)]);
-  if (position == 0) return std::nullopt;
-  return entries_[position - 1].value;
+std::size_t SymbolTable::PositionOf(const NameKey& key) const {
+  if (!key.CanMatch() || count_ == 0) return 0;
+  return PositionIn(index_[IndexSlot(key)]);
 }
 
 void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
@@ -83,14 +81,6 @@ void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
 const SymbolEntry& SymbolTable::EntryNumbered(std::size_t number) const {
   if (number == 0 || number > count_) return kEmptyEntry;
   return entries_[number - 1];
-}
-
-std::optional<std::uint16_t> LookupEqu(const SymbolTables& tables, std::string_view name) {
-  return tables.equs.Find(NameKey::Cut(name));
-}
-
-std::optional<std::uint16_t> LookupLabel(const SymbolTables& tables, std::string_view name) {
-  return tables.labels.Find(NameKey::Cut(name));
 }
 
 }  // namespace tevron

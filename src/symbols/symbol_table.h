@@ -87,8 +87,14 @@ class SymbolTable {
 
   std::size_t Count() const { return count_; }
 
-  // The value of the first entry whose name is the key's.
-  std::optional<std::uint16_t> Find(const NameKey& key) const;
+  // The value of the first entry whose name is the key's. Inline, so that
+  // callers test the position rather than an optional built in memory and
+  // read back whole, which stalls on its two narrow stores.
+  std::optional<std::uint16_t> Find(const NameKey& key) const {
+    std::size_t position = PositionOf(key);
+    if (position == 0) return std::nullopt;
+    return entries_[position - 1].value;
+  }
   // The same for a name that must match in full.
   std::optional<std::uint16_t> Find(std::string_view name) const { return Find(NameKey::Exact(name)); }
 
@@ -107,6 +113,8 @@ class SymbolTable {
   static_assert(kSymbolCapacity < 8192, "a position fits the 13 bits of a slot");
 
   std::size_t IndexSlot(const NameKey& key) const;
+  // The key's position into entries_ plus 1, or 0 when no entry has its name.
+  std::size_t PositionOf(const NameKey& key) const;
 
   ErrorCode fullError_;
   std::unique_ptr<SymbolEntry[]> entries_;
@@ -126,7 +134,11 @@ struct SymbolTables {
 };
 
 // A name used as an operand: the key is its first 10 characters.
-std::optional<std::uint16_t> LookupEqu(const SymbolTables& tables, std::string_view name);
-std::optional<std::uint16_t> LookupLabel(const SymbolTables& tables, std::string_view name);
+inline std::optional<std::uint16_t> LookupEqu(const SymbolTables& tables, std::string_view name) {
+  return tables.equs.Find(NameKey::Cut(name));
+}
+inline std::optional<std::uint16_t> LookupLabel(const SymbolTables& tables, std::string_view name) {
+  return tables.labels.Find(NameKey::Cut(name));
+}
 
 }  // namespace tevron
