@@ -28,7 +28,7 @@ class FormEncoder {
   FormEncoder(const Form& form, const SplitStatement& split, const Kinds& kinds, const EncodeContext& context)
       : form_(form), split_(split), kinds_(kinds), context_(context) {}
 
-  void Encode(Code& code) const {
+  void Encode(Code& code, OpenField* open) const {
     // Fields are resolved in operand order, whatever order their bytes take.
     const FieldSpec& first = form_.fields[0];
     const FieldSpec& second = form_.fields[1];
@@ -39,7 +39,11 @@ class FormEncoder {
     if (!secondFirst) fields[1] = Resolve(second);
     code.Clear();
     if (fields[0].provisional || fields[1].provisional) code.MarkProvisional();
-    if (first.kind != Field::kAddr11) code.Append(static_cast<std::uint8_t>(form_.opcode + RegisterDigit()));
+    std::size_t opcodeBytes = 0;
+    if (first.kind != Field::kAddr11) {
+      code.Append(static_cast<std::uint8_t>(form_.opcode + RegisterDigit()));
+      opcodeBytes = 1;
+    }
     for (const FieldBytes& field : fields) {
       for (std::uint8_t k = 0; k < field.count; ++k) {
         if ((field.placeholders >> k & 1u) != 0) {
@@ -48,6 +52,12 @@ class FormEncoder {
           code.Append(field.bytes[k]);
         }
       }
+    }
+    if (open == nullptr || fields[0].Open() == fields[1].Open()) return;
+    if (fields[0].Open()) {
+      open->Set(first.kind, opcodeBytes, Detail(first), ValueText(first.operand));
+    } else {
+      open->Set(second.kind, opcodeBytes + fields[0].count, Detail(second), ValueText(second.operand));
     }
   }
 
@@ -60,18 +70,15 @@ class FormEncoder {
     return text;
   }
 
+  std::uint8_t Detail(const FieldSpec& field) const {
+    if (field.kind == Field::kAddr11) return static_cast<std::uint8_t>(form_.opcode);
+    if (field.kind == Field::kRel) return static_cast<std::uint8_t>(FormSize(form_));
+    return 0;
+  }
+
   FieldBytes Resolve(const FieldSpec& field) const {
-    FieldBytes bytes;
-    switch (field.kind) {
-      case Field::kNone: break;
-      case Field::kByte: bytes.Append(ResolveByte(ValueText(field.operand), context_)); break;
-      case Field::kWord: bytes = ResolveWord(ValueText(field.operand), context_); break;
-      case Field::kAddr11:
-        bytes = ResolveAddr11(ValueText(field.operand), static_cast<std::uint8_t>(form_.opcode), context_);
-        break;
-      case Field::kRel: bytes = ResolveRelative(ValueText(field.operand), FormSize(form_), context_); break;
-    }
-    return bytes;
+    if (field.kind == Field::kNone) return {};
+    return ResolveField(field.kind, ValueText(field.operand), Detail(field), context_);
   }
 
   int RegisterDigit() const {
@@ -139,7 +146,14 @@ const Mnemonic* FindMnemonic(std::string_view name) {
 
 }  // namespace
 
-void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code) {
+void OpenField::Set(Field kind, std::size_t at, std::uint8_t detail, std::string_view text) {
+  kind_ = kind;
+  at_ = static_cast<std::uint8_t>(at);
+  detail_ = detail;
+  length_ = static_cast<std::uint8_t>(text.copy(text_.data(), text_.size()));
+}
+
+void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code, OpenField* open) {
   SplitStatement split;
   ScanMnemonic(statement, split);
   std::string_view name = split.mnemonic.View();
@@ -154,7 +168,17 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
   if (split.operandCount > mnemonic->operandCount) throw FatalError(mnemonic->moreError);
   Kinds kinds;
   for (std::size_t k = 0; k < 3; ++k) kinds[k] = KindOf(split.operands[k].View());
-  FormEncoder(SelectForm(*mnemonic, kinds), split, kinds, context).Encode(code);
+  FormEncoder(SelectForm(*mnemonic, kinds), split, kinds, context).Encode(code, open);
+}
+
+void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
+                     const EncodeContext& context, Code& code) {
+  FieldBytes field = ResolveField(open.Kind(), open.Text(), open.Detail(), context);
+  code.Clear();
+  for (std::size_t k = 0; k < passOneBytes.size(); ++k) {
+    std::size_t inField = k - open.At();
+    code.Append(k >= open.At() && inField < field.count ? field.bytes[inField] : passOneBytes[k]);
+  }
 }
 
 }  // namespace tevron

@@ -4,14 +4,49 @@
 // filled with placeholders.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/code.h"
 #include "encoder/operands.h"
+#include "encoder/statement.h"
 
 namespace tevron {
 
-// Fills `code` with the statement's bytes or raises its error.
-void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code);
+// The one field of an instruction whose bytes pass 2 may find otherwise
+// (a code address that names no number or EQU yet, or any AJMP/ACALL
+// target): where it stands in the code, and what settles it. Every other
+// byte is the same in both passes, so pass 2 need only settle this field
+// in pass 1's bytes.
+class OpenField {
+ public:
+  void Set(Field kind, std::size_t at, std::uint8_t detail, std::string_view text);
+
+  bool Empty() const { return kind_ == Field::kNone; }
+  Field Kind() const { return kind_; }
+  std::uint8_t At() const { return at_; }
+  std::uint8_t Detail() const { return detail_; }  // as ResolveField takes it
+  std::string_view Text() const { return {text_.data(), length_}; }
+
+ private:
+  Field kind_ = Field::kNone;
+  std::uint8_t at_ = 0;
+  std::uint8_t detail_ = 0;
+  std::uint8_t length_ = 0;
+  std::array<char, kMaxWordLength> text_;
+};
+
+// Fills `code` with the statement's bytes or raises its error. With `open`,
+// an instruction whose bytes are not final because of one field only
+// describes that field there; otherwise `open` is left as it was.
+void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code,
+                     OpenField* open = nullptr);
+
+// Pass 2: the statement's bytes, from those pass 1 gave it and its open
+// field settled; raises the field's error as encoding it again would.
+void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
+                     const EncodeContext& context, Code& code);
 
 }  // namespace tevron

@@ -35,14 +35,6 @@ enum class OperandTest : std::uint8_t {
   kPlainAddress,       // must not begin with "#", "/" or "@" (else error 16)
 };
 
-enum class Field : std::uint8_t {
-  kNone,
-  kByte,    // ResolveByte: 1 byte
-  kWord,    // ResolveWord: 2 bytes
-  kAddr11,  // ResolveAddr11: makes the opcode and the byte after it
-  kRel,     // ResolveRelative: 1 byte, counted from the next instruction
-};
-
 struct FieldSpec {
   Field kind = Field::kNone;
   std::uint8_t operand = 0;  // 1 to 3

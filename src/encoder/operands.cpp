@@ -145,4 +145,15 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
   return field;
 }
 
+FieldBytes ResolveField(Field kind, std::string_view text, std::uint8_t detail, const EncodeContext& context) {
+  switch (kind) {
+    case Field::kNone: break;
+    case Field::kByte: return OneByte(ResolveByte(text, context));
+    case Field::kWord: return ResolveWord(text, context);
+    case Field::kAddr11: return ResolveAddr11(text, detail, context);
+    case Field::kRel: return ResolveRelative(text, detail, context);
+  }
+  return {};
+}
+
 }  // namespace tevron

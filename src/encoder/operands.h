@@ -53,7 +53,22 @@ struct alignas(8) FieldBytes {
     placeholders |= static_cast<std::uint8_t>(1u << count);
     Append(0);
   }
+  // Bytes that pass 2 may find otherwise.
+  bool Open() const { return provisional || placeholders != 0; }
 };
+
+// The bytes an operand gives after the opcode, by how the form uses it.
+enum class Field : std::uint8_t {
+  kNone,
+  kByte,    // ResolveByte: 1 byte
+  kWord,    // ResolveWord: 2 bytes
+  kAddr11,  // ResolveAddr11: makes the opcode and the byte after it
+  kRel,     // ResolveRelative: 1 byte, counted from the next instruction
+};
+
+// The field's bytes from the operand's value text. `detail` is the opcode
+// base of kAddr11 and the instruction's size for kRel.
+FieldBytes ResolveField(Field kind, std::string_view text, std::uint8_t detail, const EncodeContext& context);
 
 // Immediate data, direct and bit addresses: 1 byte.
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context);

@@ -1,6 +1,7 @@
 // What pass 1 keeps, in source order, of the lines that a pass 2 writing
 // no listing must handle again: where each stands, the label it defined,
-// and the text to handle. With them such a pass reads no source again.
+// and the text to handle or the open field to settle. With them such a
+// pass reads no source again.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "encoder/encoder.h"
 
 namespace tevron {
 
@@ -22,16 +25,24 @@ class KeptLines {
     std::string path;
   };
 
+  // What pass 2 does with a kept line.
+  enum class Handling : std::uint8_t {
+    kLabelOnly,      // checks the label's address; there is no text
+    kLine,           // scans and handles the text, an ORG or END line as read
+    kStatement,      // encodes the text, a statement as scanned, again
+    kOpenStatement,  // settles the open field in pass 1's bytes; the text
+                     // is the statement, for a message
+  };
+
   struct Line {
     std::size_t statementsBefore;  // statements pass 1 recorded before the line's own
     std::size_t label;             // the label entry the line defined, counted from 1; 0 for none
     const File* file;
     std::size_t lineNumber;
-    // What is handled again, up to 255 characters: a statement as scanned,
-    // or an ORG or END line as read; empty when the label is all. At least
-    // 16 bytes behind it may be read.
+    // Up to 255 characters. At least 16 bytes behind it may be read.
     std::string_view text;
-    bool isStatement = false;
+    Handling handling = Handling::kLabelOnly;
+    OpenField open;  // kOpenStatement only
   };
 
   // Keeps a line. False, and nothing kept from then on, when a count
@@ -54,16 +65,18 @@ class KeptLines {
 
  private:
   // Texts are stored in blocks that never move, each one a length byte and
-  // the characters; a length of 0 sends the reader on to the next block.
+  // the characters, and for an open statement its field after them; a
+  // length of 0 sends the reader on to the next block.
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+  // An open field's kind, position, detail and text length, before its text.
+  static constexpr std::size_t kOpenFieldHeader = 4;
 
   struct Record {
     std::uint32_t statementsBefore;
     std::uint32_t lineNumber;
     std::uint32_t file;  // into files_
     std::uint16_t label;
-    bool hasText;
-    bool isStatement;
+    Handling handling;
   };
 
   char* Room(std::size_t size);

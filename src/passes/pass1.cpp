@@ -17,25 +17,32 @@ std::size_t DefineLabel(std::string_view field, PassContext& context) {
 }
 
 // What pass 2 needs again of a line: the label it defined, to check its
-// address; and, when it is to be handled again, a statement as scanned, or
-// an ORG or END line whole, as their tests look at the whole line.
+// address; and, when it is to be handled again, a statement's open field,
+// or the statement as scanned, or an ORG or END line whole, as their tests
+// look at the whole line.
 void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::size_t label, bool handleAgain,
-                    PassContext& context) {
+                    const OpenField& open, PassContext& context) {
   const SourceInput& source = context.source;
   PassOneRecord& passOne = context.pass.passOne;
   if (!passOne.keepsLines) return;
-  bool isStatement = line.Kind() == LineKind::kStatement;
-  std::string_view text;
-  if (handleAgain) text = isStatement ? line.Statement() : line.Raw();
+  using Handling = KeptLines::Handling;
+  KeptLines::Line kept{statementsBefore, label, nullptr, source.LineNumber(), {}, Handling::kLabelOnly, open};
+  if (handleAgain && line.Kind() != LineKind::kStatement) {
+    kept.text = line.Raw();
+    kept.handling = Handling::kLine;
+  } else if (handleAgain) {
+    kept.text = line.Statement();
+    kept.handling = open.Empty() ? Handling::kStatement : Handling::kOpenStatement;
+  }
   bool included = source.FromInclude();
-  passOne.keepsLines = passOne.kept.Keep({statementsBefore, label, nullptr, source.LineNumber(), text, isStatement},
-                                         included ? source.IncludeFileName() : source.InputFileName(),
+  passOne.keepsLines = passOne.kept.Keep(kept, included ? source.IncludeFileName() : source.InputFileName(),
                                          included ? source.IncludePath() : source.InputFileName());
 }
 
 // A statement line. Sets `label` to the number of the label entry it
-// defines; true when its bytes must be encoded again in pass 2.
-bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t& label) {
+// defines; true when its bytes must be encoded again in pass 2, or their
+// open field settled.
+bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t& label, OpenField& open) {
   if (line.HasLabelField()) {
     if (line.LabelField() == "INCLUDE") {
       OpenIncludeFile(line.Rest(), context);
@@ -45,7 +52,7 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   }
   if (line.Statement().empty()) return false;
   Code code;
-  EncodeAtLocation(line.Statement(), context, code);
+  EncodeAtLocation(line.Statement(), context, code, &open);
   context.pass.passOne.Record(code);
   AdvanceLocation(code.Size(), context.pass);
   return !code.Final();
@@ -57,6 +64,7 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
   std::size_t statementsBefore = context.pass.passOne.statements.size();
   std::size_t label = 0;
   bool handleAgain = true;
+  OpenField open;
   switch (line.Kind()) {
     case LineKind::kEmpty:
     case LineKind::kComment: return;
@@ -66,11 +74,11 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
       ParseEquDeclaration(line.Text(), context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
       return;
     case LineKind::kStatement:
-      handleAgain = HandleStatement(line, context, label);
+      handleAgain = HandleStatement(line, context, label, open);
       if (!handleAgain && label == 0) return;
       break;
   }
-  KeepForPassTwo(line, statementsBefore, label, handleAgain, context);
+  KeepForPassTwo(line, statementsBefore, label, handleAgain, open, context);
 }
 
 }  // namespace tevron

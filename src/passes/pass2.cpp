@@ -34,22 +34,32 @@ const PassOneRecord::Statement& NextRecorded(PassOneRecord& passOne) {
   return passOne.statements[passOne.checkedStatements++];
 }
 
-// The next `size` bytes pass 1 kept for final statements.
-std::span<const std::uint8_t> TakeFinalBytes(std::size_t size, PassOneRecord& passOne) {
-  std::span<const std::uint8_t> bytes(passOne.finalBytes.data() + passOne.finalBytesTaken, size);
-  passOne.finalBytesTaken += size;
+// The next `size` bytes pass 1 recorded.
+std::span<const std::uint8_t> TakeRecordedBytes(std::size_t size, PassOneRecord& passOne) {
+  std::span<const std::uint8_t> bytes(passOne.bytes.data() + passOne.bytesTaken, size);
+  passOne.bytesTaken += size;
   return bytes;
 }
 
-// The statement's bytes: those pass 1 kept, or else encoded again, with
-// the size pass 1 gave them, and with every byte known.
+// The statement's bytes: those pass 1 gave it when final, or else encoded
+// again, with the size pass 1 gave them, and with every byte known.
 std::span<const std::uint8_t> StatementBytes(std::string_view statement, PassContext& context, Code& code) {
   PassOneRecord& passOne = context.pass.passOne;
   const PassOneRecord::Statement& recorded = NextRecorded(passOne);
-  if (recorded.final) return TakeFinalBytes(recorded.size, passOne);
+  std::span<const std::uint8_t> passOneBytes = TakeRecordedBytes(recorded.size, passOne);
+  if (recorded.final) return passOneBytes;
   EncodeAtLocation(statement, context, code);
   if (code.Size() != recorded.size) PassesDisagree();
   if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
+  return code.Bytes();
+}
+
+// A statement pass 1 kept with its open field: pass 1's bytes, that field
+// settled.
+std::span<const std::uint8_t> SettledBytes(const OpenField& open, PassContext& context, Code& code) {
+  PassOneRecord& passOne = context.pass.passOne;
+  const PassOneRecord::Statement& recorded = NextRecorded(passOne);
+  SettleOpenField(open, TakeRecordedBytes(recorded.size, passOne), EncodeContextOf(context), code);
   return code.Bytes();
 }
 
@@ -163,12 +173,12 @@ void StoreFinalStatementsUpTo(std::size_t statementsBefore, PassContext& context
   };
   while (passOne.checkedStatements < statementsBefore && context.hex != nullptr &&
          context.hex->AwaitsStatementAfterOrg()) {
-    StoreCode(TakeFinalBytes(nextFinal().size, passOne), false, context);
+    StoreCode(TakeRecordedBytes(nextFinal().size, passOne), false, context);
   }
   std::size_t size = 0;
   while (passOne.checkedStatements < statementsBefore) size += nextFinal().size;
   if (size == 0) return;
-  std::span<const std::uint8_t> run = TakeFinalBytes(size, passOne);
+  std::span<const std::uint8_t> run = TakeRecordedBytes(size, passOne);
   StoreAtLocation(run, context);
   if (context.hex != nullptr) context.hex->Statements(run);
 }
@@ -193,12 +203,17 @@ void ReplayPass2(PassContext& context) {
     try {
       // The label's entry, numbered in pass 1, and the rest of the line.
       if (kept.label != 0) CheckLabelAt(context.symbols.labels.EntryNumbered(kept.label).value, context);
-      if (kept.isStatement && !kept.text.empty()) {
-        Code code;
-        StoreCode(StatementBytes(kept.text, context, code), false, context);
-      } else if (!kept.text.empty()) {
-        line.Scan(kept.text);
-        HandleLine(line, context);
+      Code code;
+      switch (kept.handling) {
+        case KeptLines::Handling::kLabelOnly: break;
+        case KeptLines::Handling::kLine:
+          line.Scan(kept.text);
+          HandleLine(line, context);
+          break;
+        case KeptLines::Handling::kStatement: StoreCode(StatementBytes(kept.text, context, code), false, context); break;
+        case KeptLines::Handling::kOpenStatement:
+          StoreCode(SettledBytes(kept.open, context, code), false, context);
+          break;
       }
     } catch (FatalError& error) {
       // The message shows the line as it stands in its file.

@@ -21,20 +21,21 @@ namespace tevron {
 struct PassOneRecord {
   struct Statement {
     std::uint8_t size;
-    bool final;  // its bytes are kept in finalBytes: pass 2 need not encode it again
+    bool final;  // pass 2 takes its bytes as they stand: it need not encode it again
   };
 
   void Record(const Code& code) {
     statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
-    if (!code.Final()) return;
     // A few bytes each: a loop is cheaper here than the call of memcpy.
-    for (std::uint8_t byte : code.Bytes()) finalBytes.push_back(byte);
+    for (std::uint8_t byte : code.Bytes()) bytes.push_back(byte);
   }
 
-  std::vector<Statement> statements;      // every encoded statement, in source order
-  std::vector<std::uint8_t> finalBytes;   // the final statements' bytes, one after another
-  std::size_t checkedStatements = 0;      // how many statements pass 2 has met
-  std::size_t finalBytesTaken = 0;
+  std::vector<Statement> statements;  // every encoded statement, in source order
+  // Every statement's bytes as pass 1 gave them, one after another: final
+  // ones to store, the others for pass 2 to settle their open field in.
+  std::vector<std::uint8_t> bytes;
+  std::size_t checkedStatements = 0;  // how many statements pass 2 has met
+  std::size_t bytesTaken = 0;
 
   // A pass 2 without a listing reads no source again. It handles again
   // only what is kept here: ORG and END lines, the statements it must

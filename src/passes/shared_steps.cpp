@@ -20,8 +20,12 @@ bool OpenIncludeFile(std::string_view rest, PassContext& context) {
   return context.source.OpenInclude(context.host, FileNameBeforeComment(rest));
 }
 
-void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code) {
-  EncodeStatement(statement, {context.symbols, context.pass.passTwo, context.pass.locationCounter}, code);
+EncodeContext EncodeContextOf(const PassContext& context) {
+  return {context.symbols, context.pass.passTwo, context.pass.locationCounter};
+}
+
+void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code, OpenField* open) {
+  EncodeStatement(statement, EncodeContextOf(context), code, open);
 }
 
 void AdvanceLocation(std::size_t size, PassState& pass) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/code.h"
+#include "encoder/encoder.h"
 #include "passes/pass_context.h"
 
 namespace tevron {
@@ -19,8 +20,11 @@ void MoveToOrg(std::string_view line, PassContext& context);
 // True when the file has lines and is now the one being read.
 bool OpenIncludeFile(std::string_view rest, PassContext& context);
 
-// Encodes a statement at the location counter.
-void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code);
+// Encodes a statement at the location counter; `open` as EncodeStatement.
+void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code, OpenField* open = nullptr);
+
+// The encoder's view of where the passes stand.
+EncodeContext EncodeContextOf(const PassContext& context);
 
 // Moves the location counter past a statement of `size` bytes.
 void AdvanceLocation(std::size_t size, PassState& pass);

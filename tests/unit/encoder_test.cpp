@@ -167,6 +167,69 @@ TEST(EncoderPasses, EveryFormWithACodeAddressHasTheSameSizeInBothPasses) {
   }
 }
 
+// Pass 2 without a listing settles the one open field in pass 1's bytes
+// instead of encoding the statement again: it must give the same bytes, or
+// the same error, whatever pass 2 knows of the name and wherever the
+// statement stands.
+TEST(EncoderPasses, SettlingTheOpenFieldGivesWhatEncodingAgainGives) {
+  const char* statements[] = {
+      "LJMP X",          "LCALL X",        "MOV DPTR,#X",     "AJMP X",           "ACALL X",
+      "SJMP X",          "JC X",           "JNC X",           "JZ X",             "JNZ X",
+      "JB 20H,X",        "JNB K,X",        "JBC 20H,X",       "DJNZ R0,X",        "DJNZ K,X",
+      "CJNE A,#1,X",     "CJNE A,K,X",     "CJNE @R1,#K,X",   "CJNE R7,#'a',X",   "AJMP 100H",
+      "ACALL K",         "LJMP XABCDEFGHIJKLMNOPQRS", "CJNE A , # 1 , X",
+  };
+  struct Later {
+    const char* what;
+    std::optional<std::uint16_t> label;  // X as a label of pass 1
+    std::optional<std::uint16_t> equ;    // X as an EQU declared after the statement
+  };
+  const Later laters[] = {
+      {"a label near", 0x0104, std::nullopt}, {"a label far off", 0x3000, std::nullopt},
+      {"a label behind", 0x0000, std::nullopt}, {"an EQU", std::nullopt, 0x0123},
+      {"a label and an EQU", 0x0104, 0x0200}, {"nothing", std::nullopt, std::nullopt},
+  };
+  for (std::int32_t location : {0x0100, 0x07FE, 0xFFFE}) {
+    for (const Later& later : laters) {
+      for (const char* statement : statements) {
+        SymbolTables passOneSymbols;
+        passOneSymbols.equs.Append("K", 0x22);
+        SymbolTables passTwoSymbols;
+        passTwoSymbols.equs.Append("K", 0x22);
+        if (later.equ) passTwoSymbols.equs.Append("X", *later.equ);
+        if (later.label) passTwoSymbols.labels.Append("X", *later.label);
+        Code passOne;
+        OpenField open;
+        // A number out of reach fails in pass 1 already.
+        if (ErrorOf([&] { EncodeStatement(statement, {passOneSymbols, false, location}, passOne, &open); })) continue;
+        ASSERT_FALSE(open.Empty()) << statement;
+        EncodeContext passTwo{passTwoSymbols, true, location};
+        Code again;
+        Code settled;
+        auto encodeError = ErrorOf([&] { EncodeStatement(statement, passTwo, again); });
+        auto settleError = ErrorOf([&] { SettleOpenField(open, passOne.Bytes(), passTwo, settled); });
+        std::string where = std::string(statement) + " with " + later.what + " at " + std::to_string(location);
+        EXPECT_EQ(settleError, encodeError) << where;
+        if (!encodeError) {
+          EXPECT_EQ(DigitsOf(settled), DigitsOf(again)) << where;
+        }
+      }
+    }
+  }
+}
+
+// Only an instruction that one field keeps from being final has an open
+// field; the others are encoded again in pass 2.
+TEST_F(EncoderTest, FinalBytesAndDataLeaveNoOpenField) {
+  symbols.equs.Append("K", 0x22);
+  for (const char* statement : {"MOV A,#K", "LJMP K", "SJMP 5", "DB 1,2", "DW K", "DD 1H2H", "CJNE A,#K,7"}) {
+    Code code;
+    OpenField open;
+    EncodeStatement(statement, {symbols, false, 0x100}, code, &open);
+    EXPECT_TRUE(open.Empty()) << statement;
+  }
+}
+
 TEST_F(EncoderTest, RelativeDistancesCountFromTheNextInstruction) {
   struct Jump {
     const char* statement;

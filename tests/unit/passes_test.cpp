@@ -63,8 +63,8 @@ TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
 // agree as reading the lines again would.
 class ReplayedPassTwo : public testing::Test {
  protected:
-  void Keep(std::size_t statementsBefore, std::size_t label, std::string_view text, bool isStatement) {
-    ASSERT_TRUE(pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, isStatement}, "T.ASM", "T.ASM"));
+  void Keep(std::size_t statementsBefore, std::size_t label, std::string_view text, KeptLines::Handling handling) {
+    ASSERT_TRUE(pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, handling}, "T.ASM", "T.ASM"));
   }
   std::optional<int> Error() {
     pass.passTwo = true;
@@ -82,45 +82,55 @@ class ReplayedPassTwo : public testing::Test {
 TEST_F(ReplayedPassTwo, AgreesWithPassOne) {
   symbols.labels.Append("L", 1);
   pass.passOne.statements = {{1, true}, {1, false}};
-  pass.passOne.finalBytes = {0x00};
-  Keep(1, 1, "INC A", true);
-  Keep(2, 0, "    END", false);
+  pass.passOne.bytes = {0x00};
+  Keep(1, 1, "INC A", KeptLines::Handling::kStatement);
+  Keep(2, 0, "    END", KeptLines::Handling::kLine);
   EXPECT_EQ(Error(), std::nullopt);
   EXPECT_EQ(pass.locationCounter, 2);
 }
 
 TEST_F(ReplayedPassTwo, ALabelElsewhereThanPassOnePutItStopsTheRun) {
   symbols.labels.Append("L", 5);
-  Keep(0, 1, "", false);
-  Keep(0, 0, "    END", false);
+  Keep(0, 1, "", KeptLines::Handling::kLabelOnly);
+  Keep(0, 0, "    END", KeptLines::Handling::kLine);
   EXPECT_EQ(Error(), kPassesDisagree);
 }
 
 TEST_F(ReplayedPassTwo, AStatementNotKeptWithoutFinalBytesStopsTheRun) {
   pass.passOne.statements = {{1, false}};
-  Keep(1, 0, "    END", false);
+  Keep(1, 0, "    END", KeptLines::Handling::kLine);
   EXPECT_EQ(Error(), kPassesDisagree);
 }
 
 TEST_F(ReplayedPassTwo, NoKeptEndStopsTheRun) {
   pass.passOne.statements = {{1, true}};
-  pass.passOne.finalBytes = {0x00};
+  pass.passOne.bytes = {0x00};
   EXPECT_EQ(Error(), kPassesDisagree);
 }
 
 // Texts are kept in blocks of 64 KB: a thousand lines of 200 characters
-// fill several, and each line must come back as it went in.
+// fill several, and each line must come back as it went in, with its open
+// field where it has one.
 TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
+  using Handling = KeptLines::Handling;
   KeptLines kept;
   const std::string main = "T.ASM";
   const std::string included = "PART.INC";
+  const Handling handlings[] = {Handling::kLine, Handling::kStatement, Handling::kOpenStatement, Handling::kLabelOnly};
   std::vector<std::string> texts;
+  auto handlingOf = [&](std::size_t k) { return handlings[k % 4]; };
+  auto openOf = [](std::size_t k) {
+    OpenField open;
+    open.Set(k % 2 == 0 ? Field::kRel : Field::kWord, k % 3, static_cast<std::uint8_t>(k), "TARGET" + std::to_string(k));
+    return open;
+  };
   for (std::size_t k = 0; k < 1000; ++k) {
     texts.push_back(std::string(200 - k % 7, static_cast<char>('A' + k % 26)) + std::to_string(k));
-    bool labelOnly = k % 10 == 3;
-    std::string_view text = labelOnly ? std::string_view() : std::string_view(texts.back());
+    Handling handling = handlingOf(k);
+    std::string_view text = handling == Handling::kLabelOnly ? std::string_view() : std::string_view(texts.back());
+    OpenField open = handling == Handling::kOpenStatement ? openOf(k) : OpenField();
     const std::string& file = k / 100 % 2 == 0 ? main : included;
-    ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, k % 2 == 0}, file, "dir/" + file));
+    ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, handling, open}, file, "dir/" + file));
   }
   KeptLines::Line line;
   KeptLines::Cursor cursor(kept);
@@ -131,16 +141,23 @@ TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
     EXPECT_EQ(line.lineNumber, k + 1);
     EXPECT_EQ(line.file->name, k / 100 % 2 == 0 ? main : included);
     EXPECT_EQ(line.file->path, "dir/" + line.file->name);
-    EXPECT_EQ(line.text, k % 10 == 3 ? std::string() : texts[k]) << k;
-    EXPECT_EQ(line.isStatement, k % 2 == 0);
+    ASSERT_EQ(line.handling, handlingOf(k)) << k;
+    EXPECT_EQ(line.text, line.handling == Handling::kLabelOnly ? std::string() : texts[k]) << k;
+    if (line.handling != Handling::kOpenStatement) continue;
+    OpenField open = openOf(k);
+    EXPECT_EQ(line.open.Kind(), open.Kind()) << k;
+    EXPECT_EQ(line.open.At(), open.At()) << k;
+    EXPECT_EQ(line.open.Detail(), open.Detail()) << k;
+    EXPECT_EQ(line.open.Text(), open.Text()) << k;
   }
   EXPECT_FALSE(cursor.Next(line));
 }
 
 TEST(KeptLines, GivesUpOnALineNumberBeyondItsRecords) {
   KeptLines kept;
-  EXPECT_TRUE(kept.Keep({0, 0, nullptr, 1, "NOP", true}, "T.ASM", "T.ASM"));
-  EXPECT_FALSE(kept.Keep({1, 0, nullptr, std::size_t{1} << 32, "NOP", true}, "T.ASM", "T.ASM"));
+  EXPECT_TRUE(kept.Keep({0, 0, nullptr, 1, "NOP", KeptLines::Handling::kStatement}, "T.ASM", "T.ASM"));
+  EXPECT_FALSE(
+      kept.Keep({1, 0, nullptr, std::size_t{1} << 32, "NOP", KeptLines::Handling::kStatement}, "T.ASM", "T.ASM"));
   KeptLines::Line line;
   EXPECT_FALSE(KeptLines::Cursor(kept).Next(line)) << "nothing is kept once it gives up";
 }
