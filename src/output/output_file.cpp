@@ -15,8 +15,10 @@ OutputFile::OutputFile(Host& host, std::string name) : name_(std::move(name)), s
 }
 
 void OutputFile::Write(std::string_view text) {
+  // What would not fit sends the buffer out first, so that it never grows
+  // (a grown buffer is a fresh one of twice the size, copied into).
+  if (buffer_.size() + text.size() > kBufferSize) Flush();
   buffer_.append(text);
-  if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void OutputFile::Flush() {

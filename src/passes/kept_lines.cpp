@@ -22,8 +22,7 @@ bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::s
                       line.handling});
   if (line.handling == Handling::kLabelOnly) return true;
   bool open = line.handling == Handling::kOpenStatement;
-  std::string_view field = open ? line.open.Text() : std::string_view();
-  std::size_t size = 1 + line.text.size() + (open ? kOpenFieldHeader + field.size() : 0);
+  std::size_t size = 1 + line.text.size() + (open ? kOpenFieldHeader : 0);
   char* room = Room(size);
   room[0] = static_cast<char>(line.text.size());
   std::memcpy(room + 1, line.text.data(), line.text.size());
@@ -32,11 +31,9 @@ bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::s
     header[0] = static_cast<char>(line.open.Kind());
     header[1] = static_cast<char>(line.open.At());
     header[2] = static_cast<char>(line.open.Detail());
-    header[3] = static_cast<char>(field.size());
-    std::memcpy(header + kOpenFieldHeader, field.data(), field.size());
   }
-  // Zeros behind the text, for a reader that takes whole blocks of sixteen;
-  // the first of them ends the block unless another text follows.
+  // What a reader of whole blocks of sixteen reads behind the text is given
+  // a value.
   std::memset(room + size, 0, ScannedLine::kReadBehind);
   return true;
 }
@@ -44,12 +41,12 @@ bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::s
 // Room for `size` bytes, and the bytes to read behind them, in the last
 // block or a new one.
 char* KeptLines::Room(std::size_t size) {
-  if (used_ + size + ScannedLine::kReadBehind > kBlockSize) {
-    blocks_.emplace_back(new char[kBlockSize]);
-    used_ = 0;
+  if (blocks_.empty() || blocks_.back().used + size + ScannedLine::kReadBehind > kBlockSize) {
+    blocks_.push_back({std::unique_ptr<char[]>(new char[kBlockSize]), 0});
   }
-  char* room = blocks_.back().get() + used_;
-  used_ += size;
+  Block& block = blocks_.back();
+  char* room = block.bytes.get() + block.used;
+  block.used += size;
   return room;
 }
 
@@ -63,20 +60,19 @@ bool KeptLines::Cursor::Next(Line& line) {
   line.text = {};
   line.handling = record.handling;
   if (record.handling == Handling::kLabelOnly) return true;
-  if (lines_.blocks_[block_][at_] == 0) {
+  if (at_ == lines_.blocks_[block_].used) {
     ++block_;
     at_ = 0;
   }
-  const char* text = lines_.blocks_[block_].get() + at_;
+  const char* text = lines_.blocks_[block_].bytes.get() + at_;
   auto size = static_cast<unsigned char>(text[0]);
   at_ += 1 + size;
   line.text = {text + 1, size};
   if (record.handling != Handling::kOpenStatement) return true;
   const char* header = text + 1 + size;
-  auto fieldSize = static_cast<unsigned char>(header[3]);
   line.open.Set(static_cast<Field>(header[0]), static_cast<unsigned char>(header[1]),
-                static_cast<std::uint8_t>(header[2]), {header + kOpenFieldHeader, fieldSize});
-  at_ += kOpenFieldHeader + fieldSize;
+                static_cast<std::uint8_t>(header[2]), line.text);
+  at_ += kOpenFieldHeader;
   return true;
 }
 

@@ -30,8 +30,7 @@ class KeptLines {
     kLabelOnly,      // checks the label's address; there is no text
     kLine,           // scans and handles the text, an ORG or END line as read
     kStatement,      // encodes the text, a statement as scanned, again
-    kOpenStatement,  // settles the open field in pass 1's bytes; the text
-                     // is the statement, for a message
+    kOpenStatement,  // settles the open field in pass 1's bytes
   };
 
   struct Line {
@@ -39,7 +38,9 @@ class KeptLines {
     std::size_t label;             // the label entry the line defined, counted from 1; 0 for none
     const File* file;
     std::size_t lineNumber;
-    // Up to 255 characters. At least 16 bytes behind it may be read.
+    // Up to 255 characters: the line or the statement; for an open
+    // statement, its field's value text. At least 16 bytes behind it may be
+    // read.
     std::string_view text;
     Handling handling = Handling::kLabelOnly;
     OpenField open;  // kOpenStatement only
@@ -65,11 +66,15 @@ class KeptLines {
 
  private:
   // Texts are stored in blocks that never move, each one a length byte and
-  // the characters, and for an open statement its field after them; a
-  // length of 0 sends the reader on to the next block.
+  // the characters, and for an open statement its field's kind, position
+  // and detail after them.
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-  // An open field's kind, position, detail and text length, before its text.
-  static constexpr std::size_t kOpenFieldHeader = 4;
+  static constexpr std::size_t kOpenFieldHeader = 3;
+
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t used;
+  };
 
   struct Record {
     std::uint32_t statementsBefore;
@@ -82,8 +87,7 @@ class KeptLines {
   char* Room(std::size_t size);
 
   std::deque<Record> records_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = kBlockSize;  // in the last block
+  std::vector<Block> blocks_;
   std::vector<File> files_;  // a file again each time the lines' file changes
 };
 

@@ -30,9 +30,12 @@ void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::
   if (handleAgain && line.Kind() != LineKind::kStatement) {
     kept.text = line.Raw();
     kept.handling = Handling::kLine;
-  } else if (handleAgain) {
+  } else if (handleAgain && open.Empty()) {
     kept.text = line.Statement();
-    kept.handling = open.Empty() ? Handling::kStatement : Handling::kOpenStatement;
+    kept.handling = Handling::kStatement;
+  } else if (handleAgain) {
+    kept.text = open.Text();
+    kept.handling = Handling::kOpenStatement;
   }
   bool included = source.FromInclude();
   passOne.keepsLines = passOne.kept.Keep(kept, included ? source.IncludeFileName() : source.InputFileName(),

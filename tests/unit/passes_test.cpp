@@ -110,7 +110,7 @@ TEST_F(ReplayedPassTwo, NoKeptEndStopsTheRun) {
 
 // Texts are kept in blocks of 64 KB: a thousand lines of 200 characters
 // fill several, and each line must come back as it went in, with its open
-// field where it has one.
+// field where it has one (an empty field text included).
 TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
   using Handling = KeptLines::Handling;
   KeptLines kept;
@@ -121,14 +121,16 @@ TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
   auto handlingOf = [&](std::size_t k) { return handlings[k % 4]; };
   auto openOf = [](std::size_t k) {
     OpenField open;
-    open.Set(k % 2 == 0 ? Field::kRel : Field::kWord, k % 3, static_cast<std::uint8_t>(k), "TARGET" + std::to_string(k));
+    std::string text = k % 8 == 2 ? std::string() : "TARGET" + std::to_string(k);
+    open.Set(k % 2 == 0 ? Field::kRel : Field::kWord, k % 3, static_cast<std::uint8_t>(k), text);
     return open;
   };
   for (std::size_t k = 0; k < 1000; ++k) {
     texts.push_back(std::string(200 - k % 7, static_cast<char>('A' + k % 26)) + std::to_string(k));
     Handling handling = handlingOf(k);
-    std::string_view text = handling == Handling::kLabelOnly ? std::string_view() : std::string_view(texts.back());
     OpenField open = handling == Handling::kOpenStatement ? openOf(k) : OpenField();
+    std::string_view text = handling == Handling::kLabelOnly ? std::string_view() : std::string_view(texts.back());
+    if (handling == Handling::kOpenStatement) text = open.Text();
     const std::string& file = k / 100 % 2 == 0 ? main : included;
     ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, handling, open}, file, "dir/" + file));
   }
@@ -142,8 +144,10 @@ TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
     EXPECT_EQ(line.file->name, k / 100 % 2 == 0 ? main : included);
     EXPECT_EQ(line.file->path, "dir/" + line.file->name);
     ASSERT_EQ(line.handling, handlingOf(k)) << k;
-    EXPECT_EQ(line.text, line.handling == Handling::kLabelOnly ? std::string() : texts[k]) << k;
-    if (line.handling != Handling::kOpenStatement) continue;
+    if (line.handling != Handling::kOpenStatement) {
+      EXPECT_EQ(line.text, line.handling == Handling::kLabelOnly ? std::string() : texts[k]) << k;
+      continue;
+    }
     OpenField open = openOf(k);
     EXPECT_EQ(line.open.Kind(), open.Kind()) << k;
     EXPECT_EQ(line.open.At(), open.At()) << k;
