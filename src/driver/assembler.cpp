@@ -34,7 +34,7 @@ void PrintProgress(Host& host, const char* text) {
 void AllocateBuffers(RunState& run) {
   try {
     run.symbols = std::make_unique<SymbolTables>();
-    run.image = std::make_unique<CodeImage>();
+    if (run.options.binWanted) run.image = std::make_unique<CodeImage>();
   } catch (const std::bad_alloc&) {
     throw FatalError(ErrorCode::kOutOfMemory);
   }
@@ -67,7 +67,7 @@ void ReadDefinitions(Host& host, RunState& run) {
 }
 
 PassContext ContextOf(Host& host, RunState& run) {
-  return {host,     *run.source, *run.symbols, run.pass, *run.image, run.hex ? &*run.hex : nullptr,
+  return {host,     *run.source, *run.symbols, run.pass, run.image.get(), run.hex ? &*run.hex : nullptr,
           run.listing ? &*run.listing : nullptr};
 }
 

@@ -22,7 +22,7 @@ struct RunState {
   std::optional<SourceInput> source;
   // The buffers, obtained once the command line has been read.
   std::unique_ptr<SymbolTables> symbols;
-  std::unique_ptr<CodeImage> image;
+  std::unique_ptr<CodeImage> image;  // for the binary file only
   PassState pass;
   std::optional<HexWriter> hex;
   std::optional<ListingWriter> listing;

@@ -71,7 +71,7 @@ std::int32_t StoreAtLocation(std::span<const std::uint8_t> bytes, PassContext& c
     throw FatalError(ErrorCode::kCodeTooLarge);
   }
   std::int32_t start = pass.locationCounter;
-  context.image.Store(static_cast<std::uint32_t>(start), bytes);
+  if (context.image != nullptr) context.image->Store(static_cast<std::uint32_t>(start), bytes);
   AdvanceLocation(bytes.size(), pass);
   pass.codeByteTotal += static_cast<std::uint32_t>(bytes.size());
   return start;

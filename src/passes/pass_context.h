@@ -61,7 +61,7 @@ struct PassContext {
   SourceInput& source;
   SymbolTables& symbols;
   PassState& pass;
-  CodeImage& image;
+  CodeImage* image = nullptr;        // with /B only
   HexWriter* hex = nullptr;          // pass 2 with /H only
   ListingWriter* listing = nullptr;  // pass 2 with /L only
 };

@@ -21,7 +21,7 @@ class PassTwoLine : public testing::Test {
     source.OpenMain(host);
     const ScannedLine& line = source.ReadLine();
     pass.passTwo = true;
-    PassContext context{host, source, symbols, pass, image};
+    PassContext context{host, source, symbols, pass, &image};
     return ErrorOf([&] { Pass2Line(line, context); });
   }
 
@@ -68,7 +68,7 @@ class ReplayedPassTwo : public testing::Test {
   }
   std::optional<int> Error() {
     pass.passTwo = true;
-    PassContext context{host, source, symbols, pass, image};
+    PassContext context{host, source, symbols, pass, &image};
     return ErrorOf([&] { ReplayPass2(context); });
   }
 
