@@ -24,6 +24,14 @@ struct PassOneRecord {
     bool final;  // pass 2 takes its bytes as they stand: it need not encode it again
   };
 
+  // Every statement has a byte at least, and all of them fit the code
+  // memory: reserved whole, neither vector is ever copied as it grows, and
+  // the pages never written are never touched.
+  PassOneRecord() {
+    statements.reserve(CodeImage::kSize);
+    bytes.reserve(CodeImage::kSize);
+  }
+
   void Record(const Code& code) {
     statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
     // A few bytes each: a loop is cheaper here than the call of memcpy.
