@@ -22,7 +22,7 @@ OperandKind KindOfAt(std::string_view operand) {
 // A number, else an EQU, else (for a code address) a label; one hash of
 // the name serves both tables. A code address that is no number or EQU
 // leaves its field provisional.
-std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
+Maybe<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
   if (auto number = ParseNumber(text)) return number;
   NameKey key = NameKey::Cut(text);
   if (auto equ = context.symbols.equs.Find(key)) return *equ;
@@ -73,7 +73,7 @@ OperandKind KindOf(std::string_view operand) {
 }
 
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
-  std::optional<std::int32_t> value = ValueOf(text, context, nullptr);
+  Maybe<std::int32_t> value = ValueOf(text, context, nullptr);
   if (!value) throw FatalError(ErrorCode::kUndefinedLabel);
   if (*value > 255) throw FatalError(ErrorCode::kOutOfRange);
   return static_cast<std::uint8_t>(*value);
@@ -81,7 +81,7 @@ std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
 
 FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
   FieldBytes field;
-  std::optional<std::int32_t> value = ValueOf(text, context, &field);
+  Maybe<std::int32_t> value = ValueOf(text, context, &field);
   if (!value) {
     Unresolved(2, context, field);
     return field;
@@ -93,7 +93,7 @@ FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
 
 FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context) {
   FieldBytes field;
-  std::optional<std::int32_t> value = ValueOf(text, context, &field);
+  Maybe<std::int32_t> value = ValueOf(text, context, &field);
   // The bytes rest on where the statement stands, whatever the target.
   field.provisional = true;
   if (!value) {

@@ -39,7 +39,7 @@ void ForEachItem(std::string_view list, bool respectQuotes, ItemAction item) {
 
 // A number, or else an EQU name; the range test applies to either.
 std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::int32_t maximum) {
-  std::optional<std::int32_t> value = ParseNumber(item);
+  Maybe<std::int32_t> value = ParseNumber(item);
   if (!value) {
     auto equ = LookupEqu(symbols, item);
     if (!equ) throw FatalError(ErrorCode::kUndefinedLabel);
@@ -101,7 +101,7 @@ void AppendDdItem(std::string_view item, Code& code) {
     return;
   }
   if (ExceedsFourBytes(item)) throw FatalError(ErrorCode::kOutOfRange);
-  std::optional<std::int32_t> value = ParseNumber(item);
+  Maybe<std::int32_t> value = ParseNumber(item);
   if (!value || *value < 0) throw FatalError(ErrorCode::kSyntax);
   AppendBigEndian(static_cast<std::uint32_t>(*value), 4, code);
 }

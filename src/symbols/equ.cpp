@@ -43,7 +43,7 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   // The name has at most 10 characters: one key both looks it up and stores it.
   NameKey key = NameKey::Cut(*name);
   if (equs.Find(key)) throw FatalError(duplicateError);
-  std::optional<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted);
+  Maybe<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted);
   if (!value) throw FatalError(syntaxError);
   equs.Append(key, static_cast<std::uint16_t>(*value));
   return true;

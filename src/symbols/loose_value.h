@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/maybe.h"
+
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -18,7 +20,7 @@ enum class CharacterConstant { kAccepted, kRefused };
 // entry. Each step works on the text as the steps before left it, so a name
 // holding an H or a B is looked up without it. No range test: the caller
 // applies its own to the value.
-std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
+Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
                                               CharacterConstant characterConstant);
 
 }  // namespace tevron
