@@ -1,5 +1,6 @@
 #include "encoder/statement.h"
 
+#include "common/byte_masks.h"
 #include "common/error.h"
 
 namespace tevron {
@@ -48,21 +49,21 @@ void Token::Compact(std::string_view text, bool keepQuoted) {
 }
 
 void ScanMnemonic(std::string_view s, SplitStatement& split) {
-  std::size_t end = 0;
-  while (end < s.size() && static_cast<unsigned char>(s[end]) > 32) ++end;
+  std::size_t end = FindInBlocks(s.data(), 0, s.size(), [](ByteBlock b) { return b <= ' '; });
   split.mnemonic.View(s.substr(0, end));
   // Positions count from 1: the character that ended the mnemonic is passed.
   split.mnemonicEnd = end < s.size() ? end + 1 : end;
 }
 
-void ScanOperands(std::string_view s, SplitStatement& split) {
-  std::size_t i = split.mnemonicEnd;
-  if (i >= s.size()) return;
+namespace {
 
+// Cuts the operands from `i` on, each one ending where `findEnd` says.
+template <typename FindEnd>
+void CutOperands(std::string_view s, std::size_t i, SplitStatement& split, FindEnd findEnd) {
   for (int k = 0; k < 3; ++k) {
     Token& operand = split.operands[static_cast<std::size_t>(k)];
     bool quoteAware = k == 1;
-    auto [end, blanks] = FindOperandEnd(s, i, quoteAware);
+    auto [end, blanks] = findEnd(i, quoteAware);
     std::string_view text = s.substr(i, end - i);
     if (blanks) {
       operand.Compact(text, quoteAware);
@@ -79,6 +80,28 @@ void ScanOperands(std::string_view s, SplitStatement& split) {
     if (atEnd) return;
   }
   throw FatalError(ErrorCode::kTooManyOperands);
+}
+
+}  // namespace
+
+void ScanOperands(std::string_view s, SplitStatement& split) {
+  std::size_t start = split.mnemonicEnd;
+  if (start >= s.size()) return;
+  // Most operand lists fit one block and hold no blank and no quote: the
+  // commas found there cut them.
+  if (s.size() - start <= kBlockBytes) {
+    ByteBlock block = LoadBlock(s.data() + start);
+    std::uint32_t inList = FirstBytes(s.size() - start);
+    if ((MarkBits((block == ' ') | (block == '\'')) & inList) == 0) {
+      std::uint32_t commas = MarkBits(block == ',') & inList;
+      return CutOperands(s, start, split, [&](std::size_t from, bool) {
+        std::uint32_t ahead = commas >> (from - start);
+        return OperandExtent{ahead != 0 ? from + FirstBit(ahead) : s.size(), false};
+      });
+    }
+  }
+  CutOperands(s, start, split,
+              [&](std::size_t from, bool quoteAware) { return FindOperandEnd(s, from, quoteAware); });
 }
 
 }  // namespace tevron

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/byte_masks.h"
+
 namespace tevron {
 
 inline constexpr std::size_t kMaxWordLength = 20;  // mnemonics and operands
@@ -34,6 +36,9 @@ struct SplitStatement {
   int operandCount = 0;
   std::size_t mnemonicEnd = 0;  // position (from 1) of the character that ended the mnemonic
 };
+
+// Both read the statement in whole blocks of sixteen: at least kBlockBytes
+// bytes behind it must be readable, as the line scanner leaves them.
 
 // The mnemonic ends at the first character of code 32 or less.
 void ScanMnemonic(std::string_view statement, SplitStatement& split);

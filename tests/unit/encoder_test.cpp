@@ -15,11 +15,23 @@ std::string DigitsOf(const Code& code) {
   return digits;
 }
 
+// A statement as the encoder is given one: with room behind it to read
+// whole blocks of sixteen.
+class Statement {
+ public:
+  Statement(std::string_view text) : text_(std::string(text) + std::string(kBlockBytes, '\0')), size_(text.size()) {}
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+ private:
+  std::string text_;
+  std::size_t size_;
+};
+
 class EncoderTest : public testing::Test {
  protected:
   std::string Encode(const std::string& statement, bool passTwo = true, std::int32_t location = 0) {
     Code code;
-    EncodeStatement(statement, {symbols, passTwo, location}, code);
+    EncodeStatement(Statement(statement), {symbols, passTwo, location}, code);
     return DigitsOf(code);
   }
   std::optional<int> Error(const std::string& statement, bool passTwo = true, std::int32_t location = 0) {
@@ -158,8 +170,8 @@ TEST(EncoderPasses, EveryFormWithACodeAddressHasTheSameSizeInBothPasses) {
       after.labels.Append("X", static_cast<std::uint16_t>(location + 2));
       Code passOne;
       Code passTwo;
-      EncodeStatement(statement, {before, false, location}, passOne);
-      EncodeStatement(statement, {after, true, location}, passTwo);
+      EncodeStatement(Statement(statement), {before, false, location}, passOne);
+      EncodeStatement(Statement(statement), {after, true, location}, passTwo);
       EXPECT_EQ(passOne.Size(), passTwo.Size()) << statement << " at " << location;
       EXPECT_TRUE(passOne.HasPlaceholders()) << statement;
       EXPECT_FALSE(passTwo.HasPlaceholders()) << statement;
@@ -201,12 +213,12 @@ TEST(EncoderPasses, SettlingTheOpenFieldGivesWhatEncodingAgainGives) {
         Code passOne;
         OpenField open;
         // A number out of reach fails in pass 1 already.
-        if (ErrorOf([&] { EncodeStatement(statement, {passOneSymbols, false, location}, passOne, &open); })) continue;
+        if (ErrorOf([&] { EncodeStatement(Statement(statement), {passOneSymbols, false, location}, passOne, &open); })) continue;
         ASSERT_FALSE(open.Empty()) << statement;
         EncodeContext passTwo{passTwoSymbols, true, location};
         Code again;
         Code settled;
-        auto encodeError = ErrorOf([&] { EncodeStatement(statement, passTwo, again); });
+        auto encodeError = ErrorOf([&] { EncodeStatement(Statement(statement), passTwo, again); });
         auto settleError = ErrorOf([&] { SettleOpenField(open, passOne.Bytes(), passTwo, settled); });
         std::string where = std::string(statement) + " with " + later.what + " at " + std::to_string(location);
         EXPECT_EQ(settleError, encodeError) << where;
@@ -225,7 +237,7 @@ TEST_F(EncoderTest, FinalBytesAndDataLeaveNoOpenField) {
   for (const char* statement : {"MOV A,#K", "LJMP K", "SJMP 5", "DB 1,2", "DW K", "DD 1H2H", "CJNE A,#K,7"}) {
     Code code;
     OpenField open;
-    EncodeStatement(statement, {symbols, false, 0x100}, code, &open);
+    EncodeStatement(Statement(statement), {symbols, false, 0x100}, code, &open);
     EXPECT_TRUE(open.Empty()) << statement;
   }
 }
@@ -251,7 +263,7 @@ TEST_F(EncoderTest, RelativeDistancesCountFromTheNextInstruction) {
     local.labels.Append("L", c.target);
     auto encode = [&] {
       Code code;
-      EncodeStatement(c.statement, {local, true, 0x100}, code);
+      EncodeStatement(Statement(c.statement), {local, true, 0x100}, code);
       return DigitsOf(code);
     };
     if (c.code) {
@@ -312,7 +324,7 @@ TEST_F(EncoderTest, OnlyBytesThatPassTwoWouldFindAgainAreFinal) {
   };
   for (const Case& c : cases) {
     Code code;
-    EncodeStatement(c.statement, {symbols, false, 0x100}, code);
+    EncodeStatement(Statement(c.statement), {symbols, false, 0x100}, code);
     EXPECT_EQ(code.Final(), c.final) << c.statement;
   }
 }
@@ -376,7 +388,7 @@ TEST_F(EncoderTest, EveryDefinedOpcodeIsReachable) {
     // The size of pass 1 too, with no label known.
     Code passOne;
     SymbolTables none;
-    EncodeStatement(statements[k], {none, false, 0}, passOne);
+    EncodeStatement(Statement(statements[k]), {none, false, 0}, passOne);
     EXPECT_EQ(passOne.Size() * 2, code.size()) << statements[k];
     ++k;
   }
