@@ -1,5 +1,6 @@
 #include "symbols/equ.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -15,12 +16,14 @@ constexpr std::size_t kMaxValueLength = 10;
 // characters without their first ":". Reaching the letters EQU first means
 // there is no name before them. Written to `out`.
 std::optional<std::string_view> DeclaredName(std::string_view line, std::size_t equAt, char* out) {
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < line.size() && line[i] != ' '; ++i) {
-    if (i == equAt) return std::nullopt;
-    if (size < kSymbolNameLength) out[size++] = line[i];
+  std::size_t end = 0;
+  for (; end < line.size() && line[end] != ' '; ++end) {
+    if (end == equAt) return std::nullopt;
   }
-  return RemoveFirstInto({out, size}, ':', out);
+  std::string_view name = line.substr(0, std::min(end, kSymbolNameLength));
+  // Mostly there is no ":" to drop, and the name stays where it stands.
+  if (name.find(':') == std::string_view::npos) return name;
+  return RemoveFirstInto(name, ':', out);
 }
 
 std::string_view ValueText(std::string_view line, std::size_t equAt) {

@@ -93,6 +93,8 @@ TEST(EquDeclaration, ValueFormsAndNames) {
       {"X EQU 12B", "12 X"},                 {"X EQU H10", "16 X"},           {"X EQU 1H0", "16 X"},
       {"X EQU 70000", "4464 X"},             {"X EQU -1", "65535 X"},         {"X EQU ABC", "error 10"},
       {"X EQU", "error 10"},                       {"EQU 5", "error 10"},                 {"X EQU B", "0 X"},
+      // The first ":" goes from the name's first ten characters only.
+      {"A:B: EQU 2", "2 AB:"},               {"ABCDEFGHIJ: EQU 3", "3 ABCDEFGHIJ"},
   };
   for (const Case& c : cases) {
     SymbolTable equs(ErrorCode::kTooManyEqus);
