@@ -107,7 +107,9 @@ class SymbolTable {
   const SymbolEntry& EntryNumbered(std::size_t number) const;
 
  private:
-  static constexpr std::size_t kIndexSize = 8192;
+  // Three times the capacity: probes stay short, and their ends are
+  // easier to foresee than in an index twice as full.
+  static constexpr std::size_t kIndexSize = 16384;
   static_assert((kIndexSize & (kIndexSize - 1)) == 0, "the index is masked, so its size is a power of two");
   static_assert(kIndexSize > kSymbolCapacity, "a full table still leaves free slots to end every probe");
   static_assert(kSymbolCapacity < 8192, "a position fits the 13 bits of a slot");
