@@ -166,8 +166,11 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
   if (mnemonic == nullptr) throw FatalError(ErrorCode::kUnknownMnemonic);
   if (split.operandCount < mnemonic->operandCount) throw FatalError(mnemonic->fewerError);
   if (split.operandCount > mnemonic->operandCount) throw FatalError(mnemonic->moreError);
-  Kinds kinds;
-  for (std::size_t k = 0; k < 3; ++k) kinds[k] = KindOf(split.operands[k].View());
+  // Operands past the count are empty, of kind kValue.
+  Kinds kinds{};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(split.operandCount); ++k) {
+    kinds[k] = KindOf(split.operands[k].View());
+  }
   FormEncoder(SelectForm(*mnemonic, kinds), split, kinds, context).Encode(code, open);
 }
 
