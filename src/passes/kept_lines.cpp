@@ -22,15 +22,15 @@ bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::s
                       line.handling});
   if (line.handling == Handling::kLabelOnly) return true;
   bool open = line.handling == Handling::kOpenStatement;
-  std::size_t size = 1 + line.text.size() + (open ? kOpenFieldHeader : 0);
+  std::size_t size = 1 + line.text.size() + (open ? kOpenFieldBytes : 0);
   char* room = Room(size);
   room[0] = static_cast<char>(line.text.size());
   std::memcpy(room + 1, line.text.data(), line.text.size());
   if (open) {
-    char* header = room + 1 + line.text.size();
-    header[0] = static_cast<char>(line.open.Kind());
-    header[1] = static_cast<char>(line.open.At());
-    header[2] = static_cast<char>(line.open.Detail());
+    char* field = room + 1 + line.text.size();
+    field[0] = static_cast<char>(line.open.Kind());
+    field[1] = static_cast<char>(line.open.At());
+    field[2] = static_cast<char>(line.open.Detail());
   }
   // What a reader of whole blocks of sixteen reads behind the text is given
   // a value.
@@ -69,10 +69,10 @@ bool KeptLines::Cursor::Next(Line& line) {
   at_ += 1 + size;
   line.text = {text + 1, size};
   if (record.handling != Handling::kOpenStatement) return true;
-  const char* header = text + 1 + size;
-  line.open.Set(static_cast<Field>(header[0]), static_cast<unsigned char>(header[1]),
-                static_cast<std::uint8_t>(header[2]), line.text);
-  at_ += kOpenFieldHeader;
+  const char* field = text + 1 + size;
+  line.open.Set(static_cast<Field>(field[0]), static_cast<unsigned char>(field[1]),
+                static_cast<std::uint8_t>(field[2]), line.text);
+  at_ += kOpenFieldBytes;
   return true;
 }
 

@@ -69,7 +69,7 @@ class KeptLines {
   // the characters, and for an open statement its field's kind, position
   // and detail after them.
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-  static constexpr std::size_t kOpenFieldHeader = 3;
+  static constexpr std::size_t kOpenFieldBytes = 3;
 
   struct Block {
     std::unique_ptr<char[]> bytes;
