@@ -179,8 +179,8 @@ void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOn
   FieldBytes field = ResolveField(open.Kind(), open.Text(), open.Detail(), context);
   code.Clear();
   for (std::size_t k = 0; k < passOneBytes.size(); ++k) {
-    std::size_t inField = k - open.At();
-    code.Append(k >= open.At() && inField < field.count ? field.bytes[inField] : passOneBytes[k]);
+    bool settled = k >= open.At() && k < open.At() + std::size_t{field.count};
+    code.Append(settled ? field.bytes[k - open.At()] : passOneBytes[k]);
   }
 }
 

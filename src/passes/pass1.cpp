@@ -55,7 +55,8 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   }
   if (line.Statement().empty()) return false;
   Code code;
-  EncodeAtLocation(line.Statement(), context, code, &open);
+  // Only a pass 2 that replays the kept lines settles open fields.
+  EncodeAtLocation(line.Statement(), context, code, context.pass.passOne.keepsLines ? &open : nullptr);
   context.pass.passOne.Record(code);
   AdvanceLocation(code.Size(), context.pass);
   return !code.Final();
