@@ -130,12 +130,14 @@ int WaitWithin(pid_t child, std::chrono::seconds limit, bool& timedOut) {
   return status;
 }
 
-RunResult RunProgram(const fs::path& workDir, const std::vector<std::string>& arguments) {
-  fs::path outPath = workDir.parent_path() / "stdout";
-  fs::path errPath = workDir.parent_path() / "stderr";
+// Runs the program in `runDir`; its console output goes to files in
+// `scratch`, outside the working directory.
+RunResult RunProgram(const fs::path& runDir, const fs::path& scratch, const std::vector<std::string>& arguments) {
+  fs::path outPath = scratch / "stdout";
+  fs::path errPath = scratch / "stderr";
   pid_t child = fork();
   if (child == 0) {
-    if (chdir(workDir.c_str()) != 0) _exit(127);
+    if (chdir(runDir.c_str()) != 0) _exit(127);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = open("/dev/null", O_RDONLY);
@@ -218,6 +220,15 @@ void PrepareInputs(const Case& c, const fs::path& workDir) {
   for (const std::string& file : FilesUnder(workDir)) WriteWhole(workDir / file, Filled(ReadWhole(workDir / file), c));
 }
 
+// The folder the run starts in: the working directory, or the folder below
+// it that the case's `cwd` names (made when the inputs hold none).
+fs::path RunFolder(const Case& c, const fs::path& workDir) {
+  if (!fs::exists(c.folder / "cwd")) return workDir;
+  fs::path runDir = workDir / Lines(ReadWhole(c.folder / "cwd")).at(0);
+  fs::create_directories(runDir);
+  return runDir;
+}
+
 bool IsListingFile(const std::string& file) { return file.size() > 4 && file.substr(file.size() - 4) == ".LST"; }
 
 bool IsListingOption(const std::string& argument) {
@@ -240,7 +251,7 @@ void ExpectCase(const Case& c, bool withoutListing) {
 
   std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
   if (withoutListing) std::erase_if(arguments, IsListingOption);
-  RunResult result = RunProgram(workDir, arguments);
+  RunResult result = RunProgram(RunFolder(c, workDir), scratch, arguments);
   EXPECT_FALSE(result.timedOut) << "the run did not end within " << kTimeLimit.count() << " seconds";
 
   const std::string banner = kBanner;

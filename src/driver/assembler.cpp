@@ -58,7 +58,7 @@ void CreateOutput(Host& host, RunState& run, const std::string& name, std::optio
 void ReadDefinitions(Host& host, RunState& run) {
   SourceInput& source = *run.source;
   std::string definitionFileName = FindCpuDeclaration(source);
-  std::optional<std::string> path = FindNamedFile(host, definitionFileName, host.DefinitionFolders());
+  std::optional<std::string> path = FindNamedFile(host, definitionFileName, {source.Folder(), host.DefinitionFolders()});
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
   source.NoteInputPath(*path);

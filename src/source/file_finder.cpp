@@ -59,22 +59,36 @@ std::optional<std::string> FindIn(Host& host, const std::string& base, const std
   return FindIgnoringCase(host, base, path);
 }
 
+bool InCurrentDirectory(const std::string& folder) { return folder.empty() || folder == "."; }
+
+bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
 }  // namespace
 
-std::optional<std::string> FindNamedFile(Host& host, const std::string& name,
-                                         const std::vector<std::string>& fallbackFolders) {
-  if (name.empty()) return std::nullopt;
+std::optional<std::string> FindNamedFile(Host& host, const std::string& name, const SearchFolders& folders) {
+  // The system reads a name only up to a character 0, so such a name would
+  // open a file that the source does not name.
+  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
   if (auto found = FindIn(host, "", path)) return found;
+  if (!IsAbsolute(path) && !InCurrentDirectory(folders.sourceFolder)) {
+    if (auto found = FindIn(host, folders.sourceFolder, path)) return found;
+  }
   // The shipped folders are flat: they are searched for the file's own name,
   // whatever folder or DOS drive the source wrote in front of it.
   std::string fileName = path.substr(path.find_last_of("/:") + 1);
   if (fileName.empty()) return std::nullopt;
-  for (const std::string& folder : fallbackFolders) {
+  for (const std::string& folder : folders.shippedFolders) {
     if (auto found = FindIn(host, folder, fileName)) return found;
   }
   return std::nullopt;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace tevron

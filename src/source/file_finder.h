@@ -12,10 +12,23 @@
 
 namespace tevron {
 
+// Where a name is looked for when the current directory does not hold it.
+struct SearchFolders {
+  // The main source's folder: a relative name, with the folders it names,
+  // counts from there next, so that a source assembles from any folder.
+  std::string sourceFolder;
+  // The folders of the definition files shipped with the program, searched
+  // last.
+  std::vector<std::string> shippedFolders;
+};
+
 // The path of the regular file that `name` stands for, looked up first as
-// written (relative to the current directory), then in each of
-// `fallbackFolders`; nothing when there is none.
-std::optional<std::string> FindNamedFile(Host& host, const std::string& name,
-                                         const std::vector<std::string>& fallbackFolders = {});
+// written (relative to the current directory), then in `folders`; nothing
+// when there is none.
+std::optional<std::string> FindNamedFile(Host& host, const std::string& name, const SearchFolders& folders = {});
+
+// The folder part of a host path ("" for a name in the current directory),
+// such as the main source's name as the command line gives it.
+std::string FolderOf(const std::string& path);
 
 }  // namespace tevron

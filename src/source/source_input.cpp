@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "source/file_finder.h"
 
 namespace tevron {
 
@@ -40,7 +39,7 @@ const ScannedLine& SourceInput::ReadLine() {
 
 bool SourceInput::OpenInclude(Host& host, const std::string& name) {
   includeFileName_ = name;
-  std::optional<std::string> path = FindNamedFile(host, name);
+  std::optional<std::string> path = FindNamedFile(host, name, {.sourceFolder = Folder(), .shippedFolders = {}});
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kIncludeNotFound);
   NoteInputPath(*path);

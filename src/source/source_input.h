@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "common/host.h"
+#include "source/file_finder.h"
 #include "source/line_reader.h"
 #include "source/line_scanner.h"
 
@@ -21,6 +22,9 @@ class SourceInput {
   explicit SourceInput(std::string inputFileName) : inputFileName_(std::move(inputFileName)) {}
 
   const std::string& InputFileName() const { return inputFileName_; }
+  // The main source's folder, where the names it gives are looked for when
+  // the current directory does not hold them.
+  std::string Folder() const { return FolderOf(inputFileName_); }
 
   // Opens the main source from its first line (again, for pass 2); an
   // included file still open is dropped. No file is error 3.

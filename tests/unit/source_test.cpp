@@ -188,6 +188,8 @@ TEST(ScannedLine, ClassifiesInTheOrderOfTheLineTests) {
   for (const Case& c : cases) EXPECT_EQ(Scanned(c.raw).Kind(), c.kind) << c.raw;
 }
 
+const SearchFolders kShipped{.sourceFolder = "", .shippedFolders = {"defs"}};
+
 TEST(FindNamedFile, TriesTheNameAsWrittenThenIgnoringCaseThenTheFallbackFolders) {
   MemoryHost host;
   host.files["inc/Tab.inc"] = "";
@@ -197,7 +199,7 @@ TEST(FindNamedFile, TriesTheNameAsWrittenThenIgnoringCaseThenTheFallbackFolders)
   EXPECT_EQ(FindNamedFile(host, "inc/Tab.inc"), "inc/Tab.inc");
   EXPECT_EQ(FindNamedFile(host, "INC\\TAB.INC"), "inc/Tab.inc");
   EXPECT_EQ(FindNamedFile(host, "8051.DEF"), "8051.def");
-  EXPECT_EQ(FindNamedFile(host, "at89s52.def", {"defs"}), "defs/AT89S52.DEF");
+  EXPECT_EQ(FindNamedFile(host, "at89s52.def", kShipped), "defs/AT89S52.DEF");
   EXPECT_EQ(FindNamedFile(host, "AT89S52.DEF"), std::nullopt);
   EXPECT_EQ(FindNamedFile(host, "DIR.INC"), std::nullopt) << "a folder is no file";
   EXPECT_EQ(FindNamedFile(host, ""), std::nullopt);
@@ -216,10 +218,48 @@ TEST(FindNamedFile, PassesOverAFolderThatMatchesLikeTheFile) {
 TEST(FindNamedFile, LooksForTheBareFileNameInTheShippedFolders) {
   MemoryHost host;
   host.files["defs/8051.DEF"] = "";
-  EXPECT_EQ(FindNamedFile(host, "C:\\ASM\\8051.DEF", {"defs"}), "defs/8051.DEF");
-  EXPECT_EQ(FindNamedFile(host, "C:8051.def", {"defs"}), "defs/8051.DEF");
-  EXPECT_EQ(FindNamedFile(host, "/opt/chips/8051.DEF", {"defs"}), "defs/8051.DEF");
-  EXPECT_EQ(FindNamedFile(host, "ASM\\", {"defs"}), std::nullopt);
+  EXPECT_EQ(FindNamedFile(host, "C:\\ASM\\8051.DEF", kShipped), "defs/8051.DEF");
+  EXPECT_EQ(FindNamedFile(host, "C:8051.def", kShipped), "defs/8051.DEF");
+  EXPECT_EQ(FindNamedFile(host, "/opt/chips/8051.DEF", kShipped), "defs/8051.DEF");
+  EXPECT_EQ(FindNamedFile(host, "ASM\\", kShipped), std::nullopt);
+}
+
+// `tevron src/prog.asm` from the project's top folder: what the current
+// directory holds comes first, then the source's folder, then the shipped
+// definitions.
+TEST(FindNamedFile, LooksInTheMainSourcesFolderAfterTheCurrentDirectory) {
+  MemoryHost host;
+  for (const char* file : {"src/prog.inc", "src/Inc/Tab.INC", "here.inc", "src/here.inc", "src/CHIP.DEF",
+                           "defs/CHIP.DEF", "defs/8051.DEF", "src/sub/x.inc"}) {
+    host.files[file] = "";
+  }
+  const SearchFolders fromSrc{.sourceFolder = "src", .shippedFolders = {"defs"}};
+  struct Case {
+    std::string name;
+    SearchFolders folders;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"prog.inc", fromSrc, "src/prog.inc"},
+      {"INC\\TAB.INC", fromSrc, "src/Inc/Tab.INC"},
+      {"here.inc", fromSrc, "here.inc"},
+      {"chip.def", fromSrc, "src/CHIP.DEF"},
+      {"8051.def", fromSrc, "defs/8051.DEF"},
+      {"x.inc", {.sourceFolder = "src/sub", .shippedFolders = {}}, "src/sub/x.inc"},
+      {"SUB/X.INC", {.sourceFolder = "src", .shippedFolders = {}}, "src/sub/x.inc"},
+      {"prog.inc", {}, std::nullopt},
+      {"/prog.inc", fromSrc, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindNamedFile(host, c.name, c.folders), c.found) << c.name;
+}
+
+TEST(FolderOf, GivesThePathUpToItsLastSlash) {
+  EXPECT_EQ(FolderOf("src/prog.asm"), "src");
+  EXPECT_EQ(FolderOf("a/b/c.asm"), "a/b");
+  EXPECT_EQ(FolderOf("../prog.asm"), "..");
+  EXPECT_EQ(FolderOf("/prog.asm"), "/");
+  EXPECT_EQ(FolderOf("prog.asm"), "");
+  EXPECT_EQ(FolderOf("a\\b.asm"), "") << "a backslash belongs to the name on this host";
 }
 
 }  // namespace
