@@ -74,11 +74,27 @@ std::string ExecutableFolder() {
   return executable.substr(0, executable.find_last_of('/'));
 }
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The signals that end the process by default and can be caught, each of
+// which removes the outputs created so far and then ends the program by that
+// signal: those sent to it (by a terminal, kill, timeout, a CPU-time limit)
+// and those of a fault in the program itself, which would otherwise leave a
+// half-written HEX file behind. Not SIGPIPE and SIGXFSZ: a closed pipe and a
+// file-size limit make a write fail instead, which ends the run with its
+// message.
+sigset_t EndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                           SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS}) {
+    sigaddset(&signals, signalNumber);
+  }
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) sigaddset(&signals, signalNumber);
+  return signals;
+}
 
 // The outputs this process has created and not removed, where a signal
 // handler can reach them: fixed slots of C strings, changed only while the
-// termination signals are held back, so that the handler never sees a slot
+// ending signals are held back, so that the handler never sees a slot
 // half written.
 class CreatedFileList {
  public:
@@ -114,14 +130,12 @@ class CreatedFileList {
 
 CreatedFileList createdFiles;
 
-// Runs `action` with the termination signals held back, so that a file and
-// its entry in `createdFiles` come and go together.
+// Runs `action` with the ending signals held back, so that a file and its
+// entry in `createdFiles` come and go together.
 template <typename Action>
 void WithTerminationHeld(Action action) {
-  sigset_t held;
+  sigset_t held = EndingSignals();
   sigset_t previous;
-  sigemptyset(&held);
-  for (int signalNumber : kTerminationSignals) sigaddset(&held, signalNumber);
   sigprocmask(SIG_BLOCK, &held, &previous);
   action();
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -149,15 +163,20 @@ bool ColoursWanted() {
 
 void PrepareProcessSignals() {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = RemoveOutputsAndEnd;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : kTerminationSignals) sigaddset(&action.sa_mask, signalNumber);
-  for (int signalNumber : kTerminationSignals) {
+  action.sa_mask = EndingSignals();
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (sigismember(&action.sa_mask, signalNumber) != 1) continue;
+    // Only a signal left at its default: one ignored by whoever started the
+    // program (nohup, a background job) stays ignored, and one a sanitizer
+    // or a debugger has taken stays theirs.
     struct sigaction previous {};
-    // A signal ignored by whoever started the program (nohup, a background
-    // job) stays ignored.
-    if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    if (sigaction(signalNumber, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+        previous.sa_handler != SIG_DFL) {
+      continue;
+    }
     sigaction(signalNumber, &action, nullptr);
   }
 }
@@ -210,7 +229,7 @@ bool RealHost::IsLink(const std::string& path) {
 std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
   // A symbolic link put at the name after the driver removed one is not
   // followed: that is a failure to create the file. The open must not block
-  // (a FIFO without a reader) while the termination signals are held.
+  // (a FIFO without a reader) while the ending signals are held.
   int fd = -1;
   WithTerminationHeld([&] {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);

@@ -8,9 +8,10 @@
 
 namespace tevron {
 
-// Made once at the start of the program: a closed pipe on standard output is
-// an ordinary failed write, and SIGTERM, SIGINT or SIGHUP removes the outputs
-// created so far, then ends the program by that signal.
+// Made once at the start of the program: a closed pipe on standard output and
+// a file-size limit are ordinary failed writes, and a signal that would end
+// the program (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM, ...) removes the
+// outputs created so far, then ends the program by that signal.
 void PrepareProcessSignals();
 // The outputs are the results of a run that succeeded: a later signal leaves
 // them.

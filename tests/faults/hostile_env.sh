@@ -111,11 +111,31 @@ for last in '    NOP' '    SJMP NOWHERE'; do
   fi
 done
 
+# A file-size limit (ulimit -f, in blocks of 1024 bytes) below what an output
+# needs: the write fails with its message, the program is not killed, and no
+# output is left.
+while read -r limit name options; do
+  label="a file-size limit of $limit KiB with $options"
+  fresh '    NOP'
+  # shellcheck disable=SC2086 # the options are words of their own
+  (ulimit -f "$limit" && exec "$tevron" $options F.ASM >/dev/null 2>err)
+  expect_exit $? 1
+  grep -qxF "Blad zapisu zbioru \"$name\" !" err || fail "message: $(cat err)"
+  no_outputs
+  keep_intact
+done <<'LIMITS'
+8 F.LST /H /L /B
+4 F.HEX /H /B
+1 F.BIN /B
+LIMITS
+
 # A signal while pass 2 writes the listing (its first write, with the HEX
 # file open too), and while the binary file is closed (every output exists):
-# the outputs go, then the program ends by the signal.
+# the outputs go, then the program ends by the signal: every signal that
+# ends a program by default and that another program may send.
+ulimit -c 0  # no core file from SIGQUIT or SIGXCPU
 for point in write:1 close:last; do
-  for signal in TERM INT HUP; do
+  for signal in TERM INT HUP QUIT ALRM USR1 USR2 VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMAX; do
     label="SIG$signal at $point"
     fresh '    NOP'
     call=${point%:*} at=${point#*:}
