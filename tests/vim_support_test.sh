@@ -26,6 +26,13 @@ printf 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE lib\\part2.inc\r\n    END\r\n' > LOWE
 printf '    NOP\r\n    MOV A,MISSING\r\n' > Lib/Part2.inc
 printf 'CPU 8051.DEF\r\nINCLUDE ../lib/part2.inc\r\n    END\r\n' > Src/UP.ASM
 printf 'CPU BAD.DEF\r\n    END\r\n' > BADDEF.ASM
+# A project whose source names its files from its own folder, assembled
+# from the folder above.
+mkdir -p Proj/Src
+printf 'CPU chip.def\r\n    NOP\r\nINCLUDE INC\\PART3.INC\r\n    END\r\n' > Proj/Src/FAR.ASM
+cp 8051.DEF Proj/Src/Chip.def
+mkdir Proj/Src/inc
+printf '    NOP\r\n    MOV A,MISSING\r\n' > Proj/Src/inc/Part3.inc
 printf 'A broken chip\r\n*\r\nX EQU\r\n' > BAD.DEF
 
 # Runs vim without any user set-up on FILE and the given commands; the
@@ -62,6 +69,8 @@ vim_on LOWER.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "error in an included file named in another letter case" "Lib/Part2.inc:2:Niezdefiniowana etykieta"
 (cd Src && cp ../8051.DEF . && vim_on UP.ASM 'compiler tevron' 'silent make' "$report_quickfix" && mv result.txt ..)
 expect "error in an included file up a folder" "../Lib/Part2.inc:2:Niezdefiniowana etykieta"
+vim_on Proj/Src/FAR.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "error in an included file beside a source in another folder" "Proj/Src/inc/Part3.inc:2:Niezdefiniowana etykieta"
 vim_on GOOD.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "successful run" ""
 vim_on NODEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"

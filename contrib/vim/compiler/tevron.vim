@@ -16,9 +16,12 @@
 "
 " The program upper-cases a name written without quotes and finds the file
 " whatever the letter case of its name, so the report may name PART.INC
-" for the file part.inc; after :make such entries are pointed at the file
-" on disk. The same step drops the line break that joining the report's
-" lines puts in front of the message.
+" for the file part.inc; and a name that the current directory does not
+" hold is looked up from the main source's folder, so after :make from
+" another folder the report names an included file as seen from there.
+" After :make such entries are pointed at the file on disk. The same step
+" drops the line break that joining the report's lines puts in front of
+" the message.
 
 if exists('current_compiler')
   finish
@@ -44,11 +47,12 @@ CompilerSet errorformat=
       \%+G%.%#\ !\ linia\ %.%#,
       \%-G%.%#
 
-" The file whose path matches `name` component by component, letter case
-" aside (a "\" counts as "/"), as the program looks files up; '' if none.
-function! s:FileOnDisk(name) abort
+" The file whose path, seen from `folder` ('' for the current directory),
+" matches `name` component by component, letter case aside (a "\" counts
+" as "/"), as the program looks files up; '' if none.
+function! s:FileOnDisk(folder, name) abort
   let name = substitute(a:name, '\\', '/', 'g')
-  let path = name =~# '^/' ? '/' : ''
+  let path = name =~# '^/' ? '/' : a:folder
   for part in split(name, '/')
     let folder = path ==# '' ? '.' : path
     if part ==# '.' || part ==# '..'
@@ -64,12 +68,23 @@ function! s:FileOnDisk(name) abort
   return filereadable(path) ? path : ''
 endfunction
 
+" The file the program read for `name`: from the current directory, else
+" from the folder of the main source (the buffer :make ran on).
+function! s:FileTheProgramRead(name) abort
+  let found = s:FileOnDisk('', a:name)
+  let folder = expand('%:h')
+  if found ==# '' && folder !=# '.' && a:name !~# '^/'
+    let found = s:FileOnDisk(folder, a:name)
+  endif
+  return found
+endfunction
+
 function! s:TidyEntries() abort
   let entries = getqflist()
   for entry in entries
     let entry.text = substitute(entry.text, '^\n', '', '')
     let name = entry.bufnr > 0 ? bufname(entry.bufnr) : ''
-    let found = name ==# '' || filereadable(name) ? '' : s:FileOnDisk(name)
+    let found = name ==# '' || filereadable(name) ? '' : s:FileTheProgramRead(name)
     if found !=# ''
       let entry.filename = found
       unlet entry.bufnr
