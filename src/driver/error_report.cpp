@@ -18,48 +18,51 @@ enum class Layout {
 };
 
 struct CatalogueEntry {
-  ErrorCode code;
   Layout layout;
   const char* text;
 };
 
-constexpr CatalogueEntry kCatalogue[] = {
-    {ErrorCode::kNoInputFile, Layout::kPlain, "Nie podano zbioru wejsciowego !\nUzyj opcji pomocy: /? "},
-    {ErrorCode::kOutOfMemory, Layout::kPlain, "Za malo pamieci na uruchomienie programu !"},
-    {ErrorCode::kInputNotFound, Layout::kPlain, "Nie znaleziono zbioru wejsciowego !"},
-    {ErrorCode::kNoCpuDeclaration, Layout::kPlain, "Brak deklaracji CPU !"},
-    {ErrorCode::kBadCpuDeclaration, Layout::kPlain, "Blad w deklaracji CPU !"},
-    {ErrorCode::kDefinitionNotFound, Layout::kPlain, "Nie znaleziono pliku definicyjnego CPU !"},
-    {ErrorCode::kNoDefinitions, Layout::kPlain, "Brak deklaracji w pliku CPU !"},
-    {ErrorCode::kBadDefinitionEqu, Layout::kDefinitionLine, "Blad w deklaracji EQU w zbiorze definicyjnym !"},
-    {ErrorCode::kDuplicateDefinition, Layout::kDefinitionLine, "Zdublowana etykieta w zbiorze definicyjnym CPU !"},
-    {ErrorCode::kBadEqu, Layout::kSourceLine, "Bledny zapis"},
-    {ErrorCode::kDuplicateLabel, Layout::kSourceLine, "Zdublowana etykieta"},
-    {ErrorCode::kUnknownMnemonic, Layout::kSourceLine, "Nieznany mnemonik"},
-    {ErrorCode::kNoEnd, Layout::kSourceLine, "Brak deklaracji konca pliku END"},
-    {ErrorCode::kBadOrg, Layout::kSourceLine, "Niepoprawna deklaracja ORG"},
-    {ErrorCode::kSyntax, Layout::kSourceLine, "Bledny zapis"},
-    {ErrorCode::kTooManyOperands, Layout::kSourceLine, "Zbyt wiele parametrow"},
-    {ErrorCode::kUndefinedLabel, Layout::kSourceLine, "Niezdefiniowana etykieta"},
-    {ErrorCode::kOutOfRange, Layout::kSourceLine, "Wartosc lub skok poza zakresem"},
-    {ErrorCode::kMissingOperand, Layout::kSourceLine, "Brakuje parametru"},
-    {ErrorCode::kHexConversion, Layout::kSourceLine, "Blad podczas tworzenia zbioru Intel-HEX !"},
-    {ErrorCode::kIncludeNotFound, Layout::kSourceLine, "Nie znaleziono zbioru w deklaracji \"include\" !"},
-    {ErrorCode::kNestedInclude, Layout::kSourceLine, "Niedozwolona deklaracja w dolaczonym zbiorze !"},
-    {ErrorCode::kCodeTooLarge, Layout::kSourceLine, "Rozmiar kodu przekracza 64kB (65536 bajty) !"},
-    {ErrorCode::kTooManyEqus, Layout::kSourceLine, "Zbyt duzo deklaracji EQU !"},
-    {ErrorCode::kTooManyLabels, Layout::kSourceLine, "Zbyt duzo etykiet !"},
-    {ErrorCode::kWriteFailed, Layout::kOutputFile, "Blad zapisu zbioru"},
-    {ErrorCode::kPassesDisagree, Layout::kSourceLine,
-     "Blad wewnetrzny: przebieg 2 nie zgadza sie z przebiegiem 1 (prosimy o zgloszenie) !"},
-};
-
-const CatalogueEntry& EntryOf(ErrorCode code) {
-  for (const CatalogueEntry& entry : kCatalogue) {
-    if (entry.code == code) return entry;
+// Every code's message and layout. A code added without its case here does
+// not compile, in any build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+constexpr CatalogueEntry EntryOf(ErrorCode code) {
+  using enum ErrorCode;
+  switch (code) {
+    case kNoInputFile: return {Layout::kPlain, "Nie podano zbioru wejsciowego !\nUzyj opcji pomocy: /? "};
+    case kOutOfMemory: return {Layout::kPlain, "Za malo pamieci na uruchomienie programu !"};
+    case kInputNotFound: return {Layout::kPlain, "Nie znaleziono zbioru wejsciowego !"};
+    case kNoCpuDeclaration: return {Layout::kPlain, "Brak deklaracji CPU !"};
+    case kBadCpuDeclaration: return {Layout::kPlain, "Blad w deklaracji CPU !"};
+    case kDefinitionNotFound: return {Layout::kPlain, "Nie znaleziono pliku definicyjnego CPU !"};
+    case kNoDefinitions: return {Layout::kPlain, "Brak deklaracji w pliku CPU !"};
+    case kBadDefinitionEqu: return {Layout::kDefinitionLine, "Blad w deklaracji EQU w zbiorze definicyjnym !"};
+    case kDuplicateDefinition: return {Layout::kDefinitionLine, "Zdublowana etykieta w zbiorze definicyjnym CPU !"};
+    case kBadEqu: return {Layout::kSourceLine, "Bledny zapis"};
+    case kDuplicateLabel: return {Layout::kSourceLine, "Zdublowana etykieta"};
+    case kUnknownMnemonic: return {Layout::kSourceLine, "Nieznany mnemonik"};
+    case kNoEnd: return {Layout::kSourceLine, "Brak deklaracji konca pliku END"};
+    case kBadOrg: return {Layout::kSourceLine, "Niepoprawna deklaracja ORG"};
+    case kSyntax: return {Layout::kSourceLine, "Bledny zapis"};
+    case kTooManyOperands: return {Layout::kSourceLine, "Zbyt wiele parametrow"};
+    case kUndefinedLabel: return {Layout::kSourceLine, "Niezdefiniowana etykieta"};
+    case kOutOfRange: return {Layout::kSourceLine, "Wartosc lub skok poza zakresem"};
+    case kMissingOperand: return {Layout::kSourceLine, "Brakuje parametru"};
+    case kHexConversion: return {Layout::kSourceLine, "Blad podczas tworzenia zbioru Intel-HEX !"};
+    case kIncludeNotFound: return {Layout::kSourceLine, "Nie znaleziono zbioru w deklaracji \"include\" !"};
+    case kNestedInclude: return {Layout::kSourceLine, "Niedozwolona deklaracja w dolaczonym zbiorze !"};
+    case kCodeTooLarge: return {Layout::kSourceLine, "Rozmiar kodu przekracza 64kB (65536 bajty) !"};
+    case kTooManyEqus: return {Layout::kSourceLine, "Zbyt duzo deklaracji EQU !"};
+    case kTooManyLabels: return {Layout::kSourceLine, "Zbyt duzo etykiet !"};
+    case kWriteFailed: return {Layout::kOutputFile, "Blad zapisu zbioru"};
+    case kPassesDisagree:
+      return {Layout::kSourceLine,
+              "Blad wewnetrzny: przebieg 2 nie zgadza sie z przebiegiem 1 (prosimy o zgloszenie) !"};
   }
-  return kCatalogue[0];  // every code has its entry
+  // No code is outside the cases above.
+  return {Layout::kPlain, ""};
 }
+#pragma GCC diagnostic pop
 
 std::string ExpandTabs(std::string_view raw) {
   std::string expanded;
@@ -104,7 +107,7 @@ SourceLocation LocationOf(const FatalError& error, const RunState& run) {
 }
 
 std::string ReportText(const FatalError& error, const RunState& run) {
-  const CatalogueEntry& entry = EntryOf(error.code());
+  const CatalogueEntry entry = EntryOf(error.code());
   switch (entry.layout) {
     case Layout::kPlain: return std::string(entry.text) + "\n";
     case Layout::kOutputFile: return std::string(entry.text) + " " + Quoted(error.fileName()) + " !\n";
