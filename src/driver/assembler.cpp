@@ -31,13 +31,10 @@ void PrintProgress(Host& host, const char* text) {
   host.WriteOut(std::string(kProgressMark) + " " + text + "\n\n");
 }
 
+// A failed allocation here or later is error 2 (RunAssembler).
 void AllocateBuffers(RunState& run) {
-  try {
-    run.symbols = std::make_unique<SymbolTables>();
-    if (run.options.binWanted) run.image = std::make_unique<CodeImage>();
-  } catch (const std::bad_alloc&) {
-    throw FatalError(ErrorCode::kOutOfMemory);
-  }
+  run.symbols = std::make_unique<SymbolTables>();
+  if (run.options.binWanted) run.image = std::make_unique<CodeImage>();
 }
 
 // Every output of the run is created here. An output named like a file the
@@ -120,10 +117,9 @@ void WriteOutputs(Host& host, RunState& run) {
 int Assemble(Host& host, RunState& run) {
   std::vector<std::string> arguments = host.Arguments();
   if (arguments.empty()) throw FatalError(ErrorCode::kNoInputFile);
-  int exitCode = 0;
-  std::optional<Options> options = ParseCommandLine(host, arguments, exitCode);
-  if (!options) return exitCode;
-  run.options = *options;
+  CommandLine commandLine = ParseCommandLine(host, arguments);
+  if (!commandLine.options) return commandLine.exitCode;
+  run.options = *commandLine.options;
   run.source.emplace(run.options.inputFileName);
   AllocateBuffers(run);
   TimeOfDay start = host.Now();
@@ -152,8 +148,8 @@ int Assemble(Host& host, RunState& run) {
   }
   host.WriteOut(std::string(kProgressMark) + " Koniec przebiegu 2\n");
   run.source->CloseMain();
-  host.WriteOut("\nKompilacja zakonczona pomyslnie !\n\nZbior: \"" + run.options.inputFileName + "\" , " +
-                std::to_string(run.pass.codeByteTotal) + " bajt(ow), " + elapsed + " sekund(y).\n");
+  auto [success, totals] = SuccessSummary(run.options.inputFileName, run.pass.codeByteTotal, elapsed);
+  host.WriteOut("\n" + success + "\n\n" + totals + "\n");
   host.FlushOut();
   return 0;
 }

@@ -48,18 +48,16 @@ std::string BaseName(const std::string& argument) {
   return name.substr(0, std::min(name.find('.'), kBaseNameLength));
 }
 
-std::optional<Options> ParseCommandLine(Host& host, const std::vector<std::string>& arguments, int& exitCode) {
+CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& arguments) {
   Options options;
   for (const std::string& argument : arguments) {
     switch (KindOf(argument)) {
       case ArgumentKind::kUsage:
         ShowUsage(host);
-        exitCode = 0;
-        return std::nullopt;
+        return {std::nullopt, 0};
       case ArgumentKind::kVersion:
         // The banner printed before the arguments names the program and its version.
-        exitCode = 0;
-        return std::nullopt;
+        return {std::nullopt, 0};
       case ArgumentKind::kHex:
         options.hexWanted = true;
         break;
@@ -73,14 +71,12 @@ std::optional<Options> ParseCommandLine(Host& host, const std::vector<std::strin
         if (StartsWith(argument, "/") && !host.IsRegularFile(argument)) {
           // An absolute path to an existing file is a file name, not an option.
           Complain(host, "Nieznany parametr: ", argument);
-          exitCode = 1;
-          return std::nullopt;
+          return {std::nullopt, 1};
         }
         options.inputFileName = argument;
         if (!host.IsRegularFile(argument)) {
           Complain(host, "Nie znaleziono zbioru ", argument);
-          exitCode = 1;
-          return std::nullopt;
+          return {std::nullopt, 1};
         }
         break;
     }
@@ -89,7 +85,7 @@ std::optional<Options> ParseCommandLine(Host& host, const std::vector<std::strin
   if (options.hexWanted) options.hexFileName = base + ".HEX";
   if (options.binWanted) options.binFileName = base + ".BIN";
   if (options.listingWanted) options.listingFileName = base + ".LST";
-  return options;
+  return {options, 0};
 }
 
 }  // namespace tevron

@@ -29,9 +29,13 @@ ArgumentKind KindOf(const std::string& argument);
 // first ".", at most 8 characters.
 std::string BaseName(const std::string& argument);
 
-// Gives the options, or the exit code when the arguments end the run here
-// (the usage text, --version, an unknown option, a file that does not
-// exist).
-std::optional<Options> ParseCommandLine(Host& host, const std::vector<std::string>& arguments, int& exitCode);
+// What the arguments ask for: a run with its options, or an end of the
+// program here with its exit code (after the usage text, --version, an
+// unknown option, a file that does not exist).
+struct CommandLine {
+  std::optional<Options> options;  // empty when the run ends here
+  int exitCode = 0;
+};
+CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& arguments);
 
 }  // namespace tevron

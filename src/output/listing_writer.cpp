@@ -132,10 +132,15 @@ void ListingWriter::ReturnBanner(std::string_view inputFileName) {
 
 void ListingWriter::Summary(std::string_view inputFileName, std::uint32_t codeBytes, std::string_view elapsed) {
   Line("");
-  Line("    Kompilacja zakonczona pomyslnie !");
-  Line("    Zbior: \"" + std::string(inputFileName) + "\" , " + std::to_string(codeBytes) + " bajt(ow), " +
-       std::string(elapsed) + " sekund(y).");
+  for (const std::string& line : SuccessSummary(inputFileName, codeBytes, elapsed)) Line("    " + line);
   file_.Close();
+}
+
+std::array<std::string, 2> SuccessSummary(std::string_view inputFileName, std::uint32_t codeBytes,
+                                          std::string_view elapsed) {
+  return {"Kompilacja zakonczona pomyslnie !", "Zbior: \"" + std::string(inputFileName) + "\" , " +
+                                                   std::to_string(codeBytes) + " bajt(ow), " + std::string(elapsed) +
+                                                   " sekund(y)."};
 }
 
 }  // namespace tevron

@@ -4,6 +4,7 @@
 // other calls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,11 @@
 #include "output/output_file.h"
 
 namespace tevron {
+
+// The two lines that end a successful run, on the console and in the
+// listing alike.
+std::array<std::string, 2> SuccessSummary(std::string_view inputFileName, std::uint32_t codeBytes,
+                                          std::string_view elapsed);
 
 class ListingWriter {
  public:
