@@ -9,6 +9,7 @@
 #include "driver/error_report.h"
 #include "driver/run_state.h"
 #include "output/binary_writer.h"
+#include "output/symbol_file.h"
 #include "source/cpu_definition.h"
 #include "source/file_finder.h"
 
@@ -34,7 +35,8 @@ void PrintProgress(Host& host, const char* text) {
 // A failed allocation here or later is error 2 (RunAssembler).
 void AllocateBuffers(RunState& run) {
   run.symbols = std::make_unique<SymbolTables>();
-  if (run.options.binWanted) run.image = std::make_unique<CodeImage>();
+  if (run.options.binWanted || run.options.debugWanted) run.image = std::make_unique<CodeImage>();
+  if (run.options.symbolsWanted || run.options.debugWanted) run.references = std::make_unique<CrossReference>();
 }
 
 // Every output of the run is created here. An output named like a file the
@@ -60,12 +62,12 @@ void ReadDefinitions(Host& host, RunState& run) {
   if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
   source.NoteInputPath(*path);
   LineReader definitionFile(std::move(stream), ErrorCode::kDefinitionNotFound);
-  LoadDefinitionFile(definitionFile, *run.symbols);
+  LoadDefinitionFile(definitionFile, *run.symbols, run.references.get(), *path);
 }
 
 PassContext ContextOf(Host& host, RunState& run) {
   return {host,     *run.source, *run.symbols, run.pass, run.image.get(), run.hex ? &*run.hex : nullptr,
-          run.listing ? &*run.listing : nullptr};
+          run.listing ? &*run.listing : nullptr, run.references.get()};
 }
 
 // Reads lines until END, or until the main source (and an included file
@@ -110,6 +112,11 @@ void WriteOutputs(Host& host, RunState& run) {
     std::optional<OutputFile> binary;
     CreateOutput(host, run, run.options.binFileName, binary);
     WriteBinaryFile(*binary, run.image->UpTo(static_cast<std::size_t>(run.pass.locationCounter)));
+  }
+  if (run.options.symbolsWanted) {
+    std::optional<OutputFile> symbols;
+    CreateOutput(host, run, run.options.symbolFileName, symbols);
+    WriteSymbolFile(*symbols, *run.references, run.options.inputFileName);
   }
 }
 

@@ -16,6 +16,9 @@ void ShowUsage(Host& host) {
       "        /H utworz zbior w formacie Intel-HEX\n"
       "        /L utworz zbior typu listing\n"
       "        /B utworz zbior binarny (rozmiar = adres ostatniego bajtu kodu)\n"
+      "        /S utworz zbior z tablica symboli i odwolaniami do nich\n"
+      "        /G utworz zbiory dla symulatora s51 i debuggera sdcdb (.ihx i .cdb)\n"
+      "        /M utworz zbior zaleznosci dla programu make\n"
       "        /? lub ? wyswietl te informacje\n"
       "Aby uzyskac wiecej informacji przeczytaj zbior TEVRON.DOC !\n"
       "\n");
@@ -37,6 +40,9 @@ ArgumentKind KindOf(const std::string& argument) {
       {"/h", ArgumentKind::kHex},      {"/H", ArgumentKind::kHex},      {"-h", ArgumentKind::kHex},   {"-H", ArgumentKind::kHex},
       {"/b", ArgumentKind::kBin},      {"/B", ArgumentKind::kBin},      {"-b", ArgumentKind::kBin},   {"-B", ArgumentKind::kBin},
       {"/l", ArgumentKind::kListing},  {"/L", ArgumentKind::kListing},  {"-l", ArgumentKind::kListing}, {"-L", ArgumentKind::kListing},
+      {"/s", ArgumentKind::kSymbols},  {"/S", ArgumentKind::kSymbols},  {"-s", ArgumentKind::kSymbols}, {"-S", ArgumentKind::kSymbols},
+      {"/g", ArgumentKind::kDebug},    {"/G", ArgumentKind::kDebug},    {"-g", ArgumentKind::kDebug},   {"-G", ArgumentKind::kDebug},
+      {"/m", ArgumentKind::kDepend},   {"/M", ArgumentKind::kDepend},   {"-m", ArgumentKind::kDepend},  {"-M", ArgumentKind::kDepend},
   };
   auto option = kOptionWords.find(argument);
   return option == kOptionWords.end() ? ArgumentKind::kFileName : option->second;
@@ -67,6 +73,15 @@ CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& argumen
       case ArgumentKind::kListing:
         options.listingWanted = true;
         break;
+      case ArgumentKind::kSymbols:
+        options.symbolsWanted = true;
+        break;
+      case ArgumentKind::kDebug:
+        options.debugWanted = true;
+        break;
+      case ArgumentKind::kDepend:
+        options.dependWanted = true;
+        break;
       case ArgumentKind::kFileName:
         if (StartsWith(argument, "/") && !host.IsRegularFile(argument)) {
           // An absolute path to an existing file is a file name, not an option.
@@ -85,6 +100,10 @@ CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& argumen
   if (options.hexWanted) options.hexFileName = base + ".HEX";
   if (options.binWanted) options.binFileName = base + ".BIN";
   if (options.listingWanted) options.listingFileName = base + ".LST";
+  if (options.symbolsWanted) options.symbolFileName = base + ".SYM";
+  if (options.debugWanted) options.debugImageName = base + ".ihx";
+  if (options.debugWanted) options.debugFileName = base + ".cdb";
+  if (options.dependWanted) options.dependFileName = base + ".D";
   return {options, 0};
 }
 

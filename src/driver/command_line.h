@@ -14,15 +14,24 @@ struct Options {
   bool hexWanted = false;
   bool binWanted = false;
   bool listingWanted = false;
+  bool symbolsWanted = false;  // the symbol table with its cross-reference
+  bool debugWanted = false;    // the simulator's image and debug file
+  bool dependWanted = false;   // make's dependencies
   std::string inputFileName;  // the last file-name argument, whole; empty when none
   std::string hexFileName;
   std::string binFileName;
   std::string listingFileName;
+  std::string symbolFileName;
+  // The simulator reads an image only under a lower-case ".ihx" or ".hex"
+  // and the debug file beside it under the same base name.
+  std::string debugImageName;
+  std::string debugFileName;
+  std::string dependFileName;
 };
 
 // What one argument asks for. Anything that is not an option word is a
 // file name (or, starting with "/", an unknown option).
-enum class ArgumentKind { kUsage, kVersion, kHex, kBin, kListing, kFileName };
+enum class ArgumentKind { kUsage, kVersion, kHex, kBin, kListing, kSymbols, kDebug, kDepend, kFileName };
 ArgumentKind KindOf(const std::string& argument);
 
 // The output files' base name: after the last "/", "\" or ":", up to the

@@ -12,6 +12,7 @@
 #include "passes/code_image.h"
 #include "passes/pass_context.h"
 #include "source/source_input.h"
+#include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -23,6 +24,8 @@ struct RunState {
   // The buffers, obtained once the command line has been read.
   std::unique_ptr<SymbolTables> symbols;
   std::unique_ptr<CodeImage> image;  // for the binary file only
+  // Where names are defined and used, for the symbol table and the debug file.
+  std::unique_ptr<CrossReference> references;
   PassState pass;
   std::optional<HexWriter> hex;
   std::optional<ListingWriter> listing;

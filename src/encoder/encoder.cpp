@@ -158,8 +158,8 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
   ScanMnemonic(statement, split);
   std::string_view name = split.mnemonic.View();
   // Data directives cut their operand lists themselves.
-  if (name == "DB") return EncodeDb(statement, context.symbols, code);
-  if (name == "DW") return EncodeDw(statement, context.symbols, code);
+  if (name == "DB") return EncodeDb(statement, context.symbols, code, context.references);
+  if (name == "DW") return EncodeDw(statement, context.symbols, code, context.references);
   if (name == "DD") return EncodeDd(statement, code);
   ScanOperands(statement, split);
   const Mnemonic* mnemonic = FindMnemonic(name);

@@ -24,6 +24,9 @@ OperandKind KindOfAt(std::string_view operand) {
 // leaves its field provisional.
 Maybe<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
   if (auto number = ParseNumber(text)) return number;
+  if (context.references != nullptr) {
+    context.references->Use(text, address == nullptr ? NameRule::kEqu : NameRule::kEquThenLabel);
+  }
   NameKey key = NameKey::Cut(text);
   if (auto equ = context.symbols.equs.Find(key)) return *equ;
   if (address == nullptr) return std::nullopt;
@@ -123,6 +126,7 @@ FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeC
 FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext& context) {
   // A number is the displacement itself, not a target address.
   if (auto number = ParseNumber(text)) return OneByte(static_cast<std::uint32_t>(*number));
+  if (context.references != nullptr) context.references->Use(text, NameRule::kLabel);
   std::optional<std::uint16_t> target = LookupLabel(context.symbols, text);
   if (!target) {
     FieldBytes field;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/code.h"
+#include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -37,6 +38,7 @@ struct EncodeContext {
   const SymbolTables& symbols;
   bool passTwo;
   std::int32_t locationCounter;  // address of the statement's first byte
+  CrossReference* references = nullptr;  // pass 1 notes every name used here, when asked for
 };
 
 // Up to two bytes that one operand gives, placeholders marked.

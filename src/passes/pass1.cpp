@@ -12,7 +12,9 @@ std::size_t DefineLabel(std::string_view field, PassContext& context) {
   SymbolTables& symbols = context.symbols;
   NameKey key = NameKey::Cut(field);
   if (symbols.equs.Find(key) || symbols.labels.Find(key)) throw FatalError(ErrorCode::kDuplicateLabel);
-  symbols.labels.Append(key, static_cast<std::uint16_t>(context.pass.locationCounter));
+  auto address = static_cast<std::uint16_t>(context.pass.locationCounter);
+  symbols.labels.Append(key, address);
+  if (context.references != nullptr) context.references->Define(SymbolKind::kLabel, key.Name(), field, address);
   return symbols.labels.Count();
 }
 
@@ -58,13 +60,30 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   // Only a pass 2 that replays the kept lines settles open fields.
   EncodeAtLocation(line.Statement(), context, code, context.pass.passOne.keepsLines ? &open : nullptr);
   context.pass.passOne.Record(code);
+  if (context.references != nullptr) context.references->Code(context.pass.locationCounter, code.Size());
   AdvanceLocation(code.Size(), context.pass);
   return !code.Final();
+}
+
+void DefineEqu(const ScannedLine& line, PassContext& context) {
+  SymbolTable& equs = context.symbols.equs;
+  ParseEquDeclaration(line.Text(), equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel, context.references);
+  if (context.references == nullptr) return;
+  const SymbolEntry& entry = equs.EntryNumbered(equs.Count());
+  context.references->Define(SymbolKind::kEqu, entry.Name(), EquSpelling(line.Text()), entry.value);
+}
+
+// The line that names and uses are noted at.
+void NoteLine(PassContext& context) {
+  const SourceInput& source = context.source;
+  context.references->AtLine(source.FromInclude() ? source.IncludePath() : source.InputFileName(),
+                             source.LineNumber());
 }
 
 }  // namespace
 
 void Pass1Line(const ScannedLine& line, PassContext& context) {
+  if (context.references != nullptr) NoteLine(context);
   std::size_t statementsBefore = context.pass.passOne.statements.size();
   std::size_t label = 0;
   bool handleAgain = true;
@@ -74,9 +93,7 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
     case LineKind::kComment: return;
     case LineKind::kEnd: context.pass.endSeen = true; break;
     case LineKind::kOrg: MoveToOrg(line.Text(), context); break;
-    case LineKind::kEqu:
-      ParseEquDeclaration(line.Text(), context.symbols.equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
-      return;
+    case LineKind::kEqu: DefineEqu(line, context); return;
     case LineKind::kStatement:
       handleAgain = HandleStatement(line, context, label, open);
       if (!handleAgain && label == 0) return;

@@ -11,6 +11,7 @@
 #include "passes/code_image.h"
 #include "passes/kept_lines.h"
 #include "source/source_input.h"
+#include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -72,6 +73,7 @@ struct PassContext {
   CodeImage* image = nullptr;        // with /B only
   HexWriter* hex = nullptr;          // pass 2 with /H only
   ListingWriter* listing = nullptr;  // pass 2 with /L only
+  CrossReference* references = nullptr;  // pass 1, when a symbol table or debug file is asked for
 };
 
 // Pass 1: defines labels and EQUs, follows ORG, sizes every statement.

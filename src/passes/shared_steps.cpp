@@ -10,7 +10,7 @@
 namespace tevron {
 
 void MoveToOrg(std::string_view line, PassContext& context) {
-  std::uint16_t address = ParseOrgOperand(line, context.symbols.equs);
+  std::uint16_t address = ParseOrgOperand(line, context.symbols.equs, ReferencesOf(context));
   if (address < context.pass.locationCounter) throw FatalError(ErrorCode::kBadOrg);
   context.pass.locationCounter = address;
 }
@@ -21,7 +21,11 @@ bool OpenIncludeFile(std::string_view rest, PassContext& context) {
 }
 
 EncodeContext EncodeContextOf(const PassContext& context) {
-  return {context.symbols, context.pass.passTwo, context.pass.locationCounter};
+  return {context.symbols, context.pass.passTwo, context.pass.locationCounter, ReferencesOf(context)};
+}
+
+CrossReference* ReferencesOf(const PassContext& context) {
+  return context.pass.passTwo ? nullptr : context.references;
 }
 
 void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code, OpenField* open) {

@@ -26,6 +26,10 @@ void EncodeAtLocation(std::string_view statement, PassContext& context, Code& co
 // The encoder's view of where the passes stand.
 EncodeContext EncodeContextOf(const PassContext& context);
 
+// Where pass 1 notes the names it meets; nothing in pass 2, which meets
+// them again.
+CrossReference* ReferencesOf(const PassContext& context);
+
 // Moves the location counter past a statement of `size` bytes.
 void AdvanceLocation(std::size_t size, PassState& pass);
 

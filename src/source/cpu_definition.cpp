@@ -23,6 +23,13 @@ std::string DeclaredFileName(std::string_view line) {
   return name;
 }
 
+void NoteDefinition(std::string_view line, const SymbolTable& equs, std::string_view fileName,
+                    std::size_t lineNumber, CrossReference& references) {
+  const SymbolEntry& entry = equs.EntryNumbered(equs.Count());
+  references.AtLine(fileName, lineNumber);
+  references.Define(SymbolKind::kDefinition, entry.Name(), EquSpelling(line), entry.value);
+}
+
 }  // namespace
 
 std::string FindCpuDeclaration(SourceInput& source) {
@@ -42,7 +49,8 @@ std::string FindCpuDeclaration(SourceInput& source) {
   return DeclaredFileName(line);
 }
 
-void LoadDefinitionFile(LineReader& file, SymbolTables& symbols) {
+void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference* references,
+                        std::string_view fileName) {
   std::size_t lineNumber = 0;
   symbols.definitionEquCount = 0;
   try {
@@ -58,6 +66,7 @@ void LoadDefinitionFile(LineReader& file, SymbolTables& symbols) {
       ++lineNumber;
       if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
         ++symbols.definitionEquCount;
+        if (references != nullptr) NoteDefinition(line, symbols.equs, fileName, lineNumber, *references);
       }
     }
   } catch (FatalError& error) {

@@ -6,6 +6,7 @@
 
 #include "source/line_reader.h"
 #include "source/source_input.h"
+#include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -18,6 +19,9 @@ std::string FindCpuDeclaration(SourceInput& source);
 
 // Skips the header up to the line "*" and declares every EQU line after it.
 // A file that declares nothing is error 7. An error names the file's line.
-void LoadDefinitionFile(LineReader& file, SymbolTables& symbols);
+// With `references`, every name is noted as defined at its line of the
+// file `fileName`.
+void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference* references = nullptr,
+                        std::string_view fileName = {});
 
 }  // namespace tevron

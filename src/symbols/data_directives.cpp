@@ -38,9 +38,11 @@ void ForEachItem(std::string_view list, bool respectQuotes, ItemAction item) {
 }
 
 // A number, or else an EQU name; the range test applies to either.
-std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::int32_t maximum) {
+std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::int32_t maximum,
+                       CrossReference* references) {
   Maybe<std::int32_t> value = ParseNumber(item);
   if (!value) {
+    if (references != nullptr) references->Use(item, NameRule::kEqu);
     auto equ = LookupEqu(symbols, item);
     if (!equ) throw FatalError(ErrorCode::kUndefinedLabel);
     value = *equ;
@@ -108,23 +110,23 @@ void AppendDdItem(std::string_view item, Code& code) {
 
 }  // namespace
 
-void EncodeDb(std::string_view statement, const SymbolTables& symbols, Code& code) {
+void EncodeDb(std::string_view statement, const SymbolTables& symbols, Code& code, CrossReference* references) {
   code.Clear();
   ForEachItem(OperandList(statement, "DB"), true, [&](std::string_view item) {
     item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
     if (!item.empty() && item.front() == '\'' && item.back() == '\'') {
       AppendStringItem(item, code);
     } else {
-      code.Append(static_cast<std::uint8_t>(ItemValue(item, symbols, 255)));
+      code.Append(static_cast<std::uint8_t>(ItemValue(item, symbols, 255, references)));
     }
     CheckSize(code);
   });
 }
 
-void EncodeDw(std::string_view statement, const SymbolTables& symbols, Code& code) {
+void EncodeDw(std::string_view statement, const SymbolTables& symbols, Code& code, CrossReference* references) {
   code.Clear();
   ForEachItem(OperandList(statement, "DW"), false, [&](std::string_view item) {
-    AppendBigEndian(static_cast<std::uint32_t>(ItemValue(item, symbols, 65535)), 2, code);
+    AppendBigEndian(static_cast<std::uint32_t>(ItemValue(item, symbols, 65535, references)), 2, code);
     CheckSize(code);
   });
 }

@@ -6,13 +6,17 @@
 #include <string_view>
 
 #include "common/code.h"
+#include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
 
-// Each fills `code` (cleared first) or raises the statement's error.
-void EncodeDb(std::string_view statement, const SymbolTables& symbols, Code& code);
-void EncodeDw(std::string_view statement, const SymbolTables& symbols, Code& code);
+// Each fills `code` (cleared first) or raises the statement's error. With
+// `references`, every EQU name an item holds is noted as used.
+void EncodeDb(std::string_view statement, const SymbolTables& symbols, Code& code,
+              CrossReference* references = nullptr);
+void EncodeDw(std::string_view statement, const SymbolTables& symbols, Code& code,
+              CrossReference* references = nullptr);
 void EncodeDd(std::string_view statement, Code& code);
 
 }  // namespace tevron

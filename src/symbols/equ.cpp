@@ -37,7 +37,7 @@ std::string_view ValueText(std::string_view line, std::size_t equAt) {
 }  // namespace
 
 bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
-                         ErrorCode duplicateError) {
+                         ErrorCode duplicateError, CrossReference* references) {
   std::size_t equAt = line.find("EQU");
   if (equAt == std::string_view::npos) return false;
   char nameBuffer[kSymbolNameLength];
@@ -46,10 +46,17 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   // The name has at most 10 characters: one key both looks it up and stores it.
   NameKey key = NameKey::Cut(*name);
   if (equs.Find(key)) throw FatalError(duplicateError);
-  Maybe<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted);
+  Maybe<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted, references);
   if (!value) throw FatalError(syntaxError);
   equs.Append(key, static_cast<std::uint16_t>(*value));
   return true;
+}
+
+std::string EquSpelling(std::string_view line) {
+  std::string word(line.substr(0, line.find(' ')));
+  std::size_t colon = word.find(':');
+  if (colon != std::string::npos) word.erase(colon, 1);
+  return word;
 }
 
 }  // namespace tevron

@@ -6,7 +6,7 @@
 namespace tevron {
 
 Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
-                                              CharacterConstant characterConstant) {
+                                              CharacterConstant characterConstant, CrossReference* references) {
   if (characterConstant == CharacterConstant::kAccepted && text.size() == 3 && text[0] == '\'' &&
       text[2] == '\'') {
     return static_cast<unsigned char>(text[1]);
@@ -23,8 +23,11 @@ Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& 
     if (auto value = ParseBinaryDigits(text)) return value;
   }
   if (auto value = ConvertInteger(text)) return value;
-  if (auto value = equs.Find(text)) return *value;
-  return std::nullopt;
+  auto value = equs.Find(text);
+  if (!value) return std::nullopt;
+  // Found as it stands, the text is the name in full.
+  if (references != nullptr) references->Use(text, NameRule::kEqu);
+  return *value;
 }
 
 }  // namespace tevron

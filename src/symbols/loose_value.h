@@ -8,6 +8,7 @@
 
 #include "common/maybe.h"
 
+#include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -19,8 +20,10 @@ enum class CharacterConstant { kAccepted, kRefused };
 // binary with the first B anywhere removed; decimal; the name of an EQU
 // entry. Each step works on the text as the steps before left it, so a name
 // holding an H or a B is looked up without it. No range test: the caller
-// applies its own to the value.
+// applies its own to the value. With `references`, an EQU name found is
+// noted as used.
 Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
-                                              CharacterConstant characterConstant);
+                                              CharacterConstant characterConstant,
+                                              CrossReference* references = nullptr);
 
 }  // namespace tevron

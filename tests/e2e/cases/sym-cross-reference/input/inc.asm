@@ -1,0 +1,2 @@
+INC1: MOV A,#COUNT
+      AJMP INC1
