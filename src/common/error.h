@@ -7,6 +7,7 @@
 #include <optional>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace tevron {
 
@@ -46,11 +47,14 @@ enum class ErrorCode : std::uint8_t {
 };
 
 // Where a source error stands: the file, the line's number in it (from 1)
-// and the line exactly as read.
+// and the line exactly as read. For a line of an included file, also where
+// the file was found and the main source's INCLUDE line, for a diagnostic.
 struct SourceLocation {
   std::string fileName;
   std::size_t lineNumber = 0;
   std::string rawLine;
+  std::string path{};
+  std::size_t includeLine{0};
 };
 
 class FatalError : public std::exception {
@@ -69,6 +73,14 @@ class FatalError : public std::exception {
     if (!location_) location_ = std::move(location);
   }
 
+  // What the error is about, as the line wrote it: the name that was not
+  // found, the file that was not found. For the detail of a diagnostic.
+  const std::string& subject() const { return subject_; }
+  FatalError& AttachSubject(std::string subject) {
+    if (subject_.empty()) subject_ = std::move(subject);
+    return *this;
+  }
+
   // The line of the CPU definition file being read.
   std::optional<std::size_t> definitionLine() const { return definitionLine_; }
   void AttachDefinitionLine(std::size_t number) { definitionLine_ = number; }
@@ -78,6 +90,7 @@ class FatalError : public std::exception {
   std::string fileName_;
   std::optional<SourceLocation> location_;
   std::optional<std::size_t> definitionLine_;
+  std::string subject_;
 };
 
 }  // namespace tevron

@@ -57,17 +57,19 @@ void CreateOutput(Host& host, RunState& run, const std::string& name, std::optio
 void ReadDefinitions(Host& host, RunState& run) {
   SourceInput& source = *run.source;
   std::string definitionFileName = FindCpuDeclaration(source);
-  std::optional<std::string> path = FindNamedFile(host, definitionFileName, {source.Folder(), host.DefinitionFolders()});
+  run.definitionSearch = {source.Folder(), host.DefinitionFolders()};
+  std::optional<std::string> path = FindNamedFile(host, definitionFileName, run.definitionSearch);
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
-  if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound);
+  if (!stream) throw FatalError(ErrorCode::kDefinitionNotFound).AttachSubject(definitionFileName);
   source.NoteInputPath(*path);
+  run.definitionPath = *path;
   LineReader definitionFile(std::move(stream), ErrorCode::kDefinitionNotFound);
   LoadDefinitionFile(definitionFile, *run.symbols, run.references.get(), *path);
 }
 
 PassContext ContextOf(Host& host, RunState& run) {
   return {host,     *run.source, *run.symbols, run.pass, run.image.get(), run.hex ? &*run.hex : nullptr,
-          run.listing ? &*run.listing : nullptr, run.references.get()};
+          run.listing ? &*run.listing : nullptr, run.references.get(), run.warnings ? &*run.warnings : nullptr};
 }
 
 // Reads lines until END, or until the main source (and an included file
@@ -127,6 +129,11 @@ int Assemble(Host& host, RunState& run) {
   CommandLine commandLine = ParseCommandLine(host, arguments);
   if (!commandLine.options) return commandLine.exitCode;
   run.options = *commandLine.options;
+  if (run.options.warningsWanted || run.frontEnd != nullptr) {
+    std::optional<DiagnosticFormat> printed;
+    if (run.options.warningsWanted) printed = run.options.diagnostics;
+    run.warnings.emplace(host, printed, run.frontEnd);
+  }
   run.source.emplace(run.options.inputFileName);
   AllocateBuffers(run);
   TimeOfDay start = host.Now();
@@ -173,9 +180,10 @@ std::string ElapsedText(const TimeOfDay& start, const TimeOfDay& end) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-int RunAssembler(Host& host) {
+int RunAssembler(Host& host, DiagnosticSink* frontEnd) {
   PrintBanner(host);
   RunState run;
+  run.frontEnd = frontEnd;
   try {
     return Assemble(host, run);
   } catch (const FatalError& error) {

@@ -43,6 +43,8 @@ ArgumentKind KindOf(const std::string& argument) {
       {"/s", ArgumentKind::kSymbols},  {"/S", ArgumentKind::kSymbols},  {"-s", ArgumentKind::kSymbols}, {"-S", ArgumentKind::kSymbols},
       {"/g", ArgumentKind::kDebug},    {"/G", ArgumentKind::kDebug},    {"-g", ArgumentKind::kDebug},   {"-G", ArgumentKind::kDebug},
       {"/m", ArgumentKind::kDepend},   {"/M", ArgumentKind::kDepend},   {"-m", ArgumentKind::kDepend},  {"-M", ArgumentKind::kDepend},
+      {"/w", ArgumentKind::kWarnings}, {"/W", ArgumentKind::kWarnings}, {"-w", ArgumentKind::kWarnings}, {"-W", ArgumentKind::kWarnings},
+      {"--diagnostics=gnu", ArgumentKind::kGnuDiagnostics}, {"--diagnostics=json", ArgumentKind::kJsonDiagnostics},
   };
   auto option = kOptionWords.find(argument);
   return option == kOptionWords.end() ? ArgumentKind::kFileName : option->second;
@@ -82,8 +84,17 @@ CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& argumen
       case ArgumentKind::kDepend:
         options.dependWanted = true;
         break;
+      case ArgumentKind::kWarnings:
+        options.warningsWanted = true;
+        break;
+      case ArgumentKind::kGnuDiagnostics:
+        options.diagnostics = DiagnosticFormat::kGnu;
+        break;
+      case ArgumentKind::kJsonDiagnostics:
+        options.diagnostics = DiagnosticFormat::kJson;
+        break;
       case ArgumentKind::kFileName:
-        if (StartsWith(argument, "/") && !host.IsRegularFile(argument)) {
+        if ((StartsWith(argument, "/") || StartsWith(argument, "--diagnostics=")) && !host.IsRegularFile(argument)) {
           // An absolute path to an existing file is a file name, not an option.
           Complain(host, "Nieznany parametr: ", argument);
           return {std::nullopt, 1};

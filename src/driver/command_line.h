@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "driver/diagnostic_format.h"
 
 namespace tevron {
 
@@ -17,6 +18,8 @@ struct Options {
   bool symbolsWanted = false;  // the symbol table with its cross-reference
   bool debugWanted = false;    // the simulator's image and debug file
   bool dependWanted = false;   // make's dependencies
+  bool warningsWanted = false;  // /W
+  DiagnosticFormat diagnostics = DiagnosticFormat::kConsole;  // --diagnostics=gnu|json
   std::string inputFileName;  // the last file-name argument, whole; empty when none
   std::string hexFileName;
   std::string binFileName;
@@ -31,7 +34,8 @@ struct Options {
 
 // What one argument asks for. Anything that is not an option word is a
 // file name (or, starting with "/", an unknown option).
-enum class ArgumentKind { kUsage, kVersion, kHex, kBin, kListing, kSymbols, kDebug, kDepend, kFileName };
+enum class ArgumentKind { kUsage, kVersion, kHex, kBin, kListing, kSymbols, kDebug, kDepend, kWarnings, kGnuDiagnostics, kJsonDiagnostics,
+                          kFileName };
 ArgumentKind KindOf(const std::string& argument);
 
 // The output files' base name: after the last "/", "\" or ":", up to the

@@ -1,8 +1,11 @@
 #include "driver/error_report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/text.h"
+#include "driver/diagnostic_format.h"
+#include "driver/error_details.h"
 
 namespace tevron {
 namespace {
@@ -125,11 +128,83 @@ std::string ReportText(const FatalError& error, const RunState& run) {
   return {};
 }
 
+// The message's text on one line.
+std::string OneLineText(const FatalError& error, const CatalogueEntry& entry) {
+  if (entry.layout == Layout::kOutputFile) return std::string(entry.text) + " " + Quoted(error.fileName()) + " !";
+  std::string text = entry.text;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Errors 4 to 7 stand at the CPU line (error 4, having none, at the top of
+// the main source); 8 and 9 at the definition file's line, which the CPU
+// line brought in.
+void PlaceAtDefinitions(Diagnostic& diagnostic, const FatalError& error, const RunState& run) {
+  const SourceInput& source = *run.source;
+  FileLine cpuLine{source.InputFileName(), source.CpuDeclarationLine()};
+  if (error.code() == ErrorCode::kNoCpuDeclaration) {
+    diagnostic.file = cpuLine.file;
+    diagnostic.line = 1;
+  } else if (error.definitionLine()) {
+    diagnostic.file = run.definitionPath;
+    diagnostic.line = *error.definitionLine();
+    diagnostic.sourceLine = error.subject();
+    diagnostic.includedFrom = cpuLine;
+  } else {
+    diagnostic.file = cpuLine.file;
+    diagnostic.line = cpuLine.line;
+    diagnostic.sourceLine = source.LocationAfterLastLine().rawLine;
+  }
+}
+
+// A line of the included file is named by the path it was found at, with
+// the INCLUDE line beside it.
+void PlaceAtSourceLine(Diagnostic& diagnostic, const FatalError& error, const RunState& run) {
+  SourceLocation at = LocationOf(error, run);
+  diagnostic.file = at.fileName;
+  diagnostic.line = at.lineNumber;
+  diagnostic.sourceLine = at.rawLine;
+  if (at.includeLine != 0) {
+    diagnostic.file = at.path;
+    diagnostic.includedFrom = FileLine{run.options.inputFileName, at.includeLine};
+  }
+}
+
+void PlaceDiagnostic(Diagnostic& diagnostic, const FatalError& error, const RunState& run) {
+  ErrorCode code = error.code();
+  if (code == ErrorCode::kWriteFailed) {
+    diagnostic.file = error.fileName();
+  } else if (code == ErrorCode::kInputNotFound) {
+    diagnostic.file = run.options.inputFileName;
+  } else if (code >= ErrorCode::kNoCpuDeclaration && code <= ErrorCode::kDuplicateDefinition) {
+    if (run.source) PlaceAtDefinitions(diagnostic, error, run);
+  } else if (EntryOf(code).layout == Layout::kSourceLine) {
+    PlaceAtSourceLine(diagnostic, error, run);
+  }
+}
+
 }  // namespace
+
+Diagnostic DiagnosticOf(const FatalError& error, const RunState& run) {
+  Diagnostic diagnostic;
+  diagnostic.code = static_cast<int>(error.code());
+  diagnostic.text = OneLineText(error, EntryOf(error.code()));
+  PlaceDiagnostic(diagnostic, error, run);
+  diagnostic.detail = ErrorDetail(error, run);
+  return diagnostic;
+}
 
 void ReportFatalError(Host& host, const FatalError& error, RunState& run) {
   std::string removalNotes = RemoveOutputs(host, run);
-  std::string text = ReportText(error, run);
+  DiagnosticFormat format = run.options.diagnostics;
+  std::string text;
+  if (format != DiagnosticFormat::kConsole || run.frontEnd != nullptr) {
+    Diagnostic diagnostic = DiagnosticOf(error, run);
+    if (run.frontEnd != nullptr) run.frontEnd->Report(diagnostic);
+    if (format != DiagnosticFormat::kConsole) text = OneLineForm(format, diagnostic);
+  }
+  if (format == DiagnosticFormat::kConsole) text = ReportText(error, run);
   // Standard output first, so that a console shows the progress lines above
   // the message; a failed flush (a closed pipe) is no concern of the report.
   host.FlushOut();

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/diagnostic.h"
 #include "driver/command_line.h"
+#include "driver/warning_report.h"
 #include "output/hex_writer.h"
 #include "output/listing_writer.h"
 #include "passes/code_image.h"
 #include "passes/pass_context.h"
+#include "source/file_finder.h"
 #include "source/source_input.h"
 #include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
@@ -31,6 +34,15 @@ struct RunState {
   std::optional<ListingWriter> listing;
   // Every output file this run has created, to be removed if it fails.
   std::vector<std::string> createdFiles;
+  // The definition file as found, and the shipped folders it was looked
+  // for in, for a diagnostic's detail.
+  std::string definitionPath;
+  SearchFolders definitionSearch;
+  // A front end's sink, given every diagnostic of the run; none for the
+  // command line.
+  DiagnosticSink* frontEnd = nullptr;
+  // The passes' warnings, with /W or for a front end.
+  std::optional<WarningReport> warnings;
 };
 
 }  // namespace tevron

@@ -37,8 +37,8 @@ Maybe<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context,
 
 // A code address that pass 1 cannot know yet: its placeholders, or error 18
 // in pass 2.
-void Unresolved(int width, const EncodeContext& context, FieldBytes& field) {
-  if (context.passTwo) throw FatalError(ErrorCode::kUndefinedLabel);
+void Unresolved(std::string_view text, int width, const EncodeContext& context, FieldBytes& field) {
+  if (context.passTwo) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(text));
   for (int k = 0; k < width; ++k) field.AppendPlaceholder();
 }
 
@@ -77,7 +77,7 @@ OperandKind KindOf(std::string_view operand) {
 
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
   Maybe<std::int32_t> value = ValueOf(text, context, nullptr);
-  if (!value) throw FatalError(ErrorCode::kUndefinedLabel);
+  if (!value) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(text));
   if (*value > 255) throw FatalError(ErrorCode::kOutOfRange);
   return static_cast<std::uint8_t>(*value);
 }
@@ -86,7 +86,7 @@ FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
   FieldBytes field;
   Maybe<std::int32_t> value = ValueOf(text, context, &field);
   if (!value) {
-    Unresolved(2, context, field);
+    Unresolved(text, 2, context, field);
     return field;
   }
   field.Append(static_cast<std::uint8_t>(*value >> 8));
@@ -101,7 +101,7 @@ FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeC
   field.provisional = true;
   if (!value) {
     field.Append(base);
-    Unresolved(1, context, field);
+    Unresolved(text, 1, context, field);
     return field;
   }
   std::int32_t target = *value;
@@ -130,7 +130,7 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
   std::optional<std::uint16_t> target = LookupLabel(context.symbols, text);
   if (!target) {
     FieldBytes field;
-    Unresolved(1, context, field);
+    Unresolved(text, 1, context, field);
     return field;
   }
   std::uint32_t next = static_cast<std::uint32_t>(context.locationCounter + size);

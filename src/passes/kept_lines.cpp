@@ -7,11 +7,9 @@
 
 namespace tevron {
 
-bool KeptLines::Keep(const Line& line, const std::string& fileName, const std::string& path) {
+bool KeptLines::Keep(const Line& line, const File& file) {
   constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
-  if (files_.empty() || files_.back().name != fileName || files_.back().path != path) {
-    files_.push_back({fileName, path});
-  }
+  if (files_.empty() || files_.back() != file) files_.push_back(file);
   if (line.statementsBefore > kMost || line.lineNumber > kMost || files_.size() > kMost ||
       line.label > std::numeric_limits<std::uint16_t>::max()) {
     *this = KeptLines();

@@ -23,6 +23,9 @@ class KeptLines {
   struct File {
     std::string name;
     std::string path;
+    std::size_t includeLine = 0;  // for an included file, the main source's INCLUDE line
+
+    bool operator==(const File&) const = default;
   };
 
   // What pass 2 does with a kept line.
@@ -48,7 +51,7 @@ class KeptLines {
 
   // Keeps a line. False, and nothing kept from then on, when a count
   // outgrows what a record holds.
-  bool Keep(const Line& line, const std::string& fileName, const std::string& path);
+  bool Keep(const Line& line, const File& file);
 
   // The kept lines one by one, from the first.
   class Cursor {

@@ -40,8 +40,9 @@ void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::
     kept.handling = Handling::kOpenStatement;
   }
   bool included = source.FromInclude();
-  passOne.keepsLines = passOne.kept.Keep(kept, included ? source.IncludeFileName() : source.InputFileName(),
-                                         included ? source.IncludePath() : source.InputFileName());
+  KeptLines::File file{source.InputFileName(), source.InputFileName()};
+  if (included) file = {source.IncludeFileName(), source.IncludePath(), source.MainLineNumber()};
+  passOne.keepsLines = passOne.kept.Keep(kept, file);
 }
 
 // A statement line. Sets `label` to the number of the label entry it

@@ -218,7 +218,8 @@ void ReplayPass2(PassContext& context) {
     } catch (FatalError& error) {
       // The message shows the line as it stands in its file.
       std::optional<std::string> whole = ReadLineNumbered(context.host, kept.file->path, kept.lineNumber);
-      error.AttachLocation({kept.file->name, kept.lineNumber, whole.value_or(std::string(kept.text))});
+      error.AttachLocation({kept.file->name, kept.lineNumber, whole.value_or(std::string(kept.text)), kept.file->path,
+                            kept.file->includeLine});
       throw;
     }
     if (context.pass.endSeen) return;

@@ -52,6 +52,7 @@ std::string FindCpuDeclaration(SourceInput& source) {
 void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference* references,
                         std::string_view fileName) {
   std::size_t lineNumber = 0;
+  std::string line;
   symbols.definitionEquCount = 0;
   try {
     std::string_view header;
@@ -61,7 +62,7 @@ void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference*
     } while (header != "*" && !file.AtEnd());
     while (!file.AtEnd()) {
       // Definition lines are upper-cased whole, quotes or not.
-      std::string line = UpperAscii(file.ReadLine());
+      line = UpperAscii(file.ReadLine());
       std::replace(line.begin(), line.end(), '\t', ' ');
       ++lineNumber;
       if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
@@ -71,6 +72,7 @@ void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference*
     }
   } catch (FatalError& error) {
     error.AttachDefinitionLine(lineNumber);
+    error.AttachSubject(line);
     throw;
   }
   if (symbols.definitionEquCount == 0) throw FatalError(ErrorCode::kNoDefinitions);

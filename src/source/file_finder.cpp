@@ -65,25 +65,30 @@ bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/
 
 }  // namespace
 
-std::optional<std::string> FindNamedFile(Host& host, const std::string& name, const SearchFolders& folders) {
+std::vector<NamedPlace> PlacesOf(const std::string& name, const SearchFolders& folders) {
   // The system reads a name only up to a character 0, so such a name would
   // open a file that the source does not name.
-  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
+  if (name.empty() || name.find('\0') != std::string::npos) return {};
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
-  if (auto found = FindIn(host, "", path)) return found;
-  if (!IsAbsolute(path) && !InCurrentDirectory(folders.sourceFolder)) {
-    if (auto found = FindIn(host, folders.sourceFolder, path)) return found;
-  }
+  std::vector<NamedPlace> places{{"", path}};
+  if (!IsAbsolute(path) && !InCurrentDirectory(folders.sourceFolder)) places.push_back({folders.sourceFolder, path});
   // The shipped folders are flat: they are searched for the file's own name,
   // whatever folder or DOS drive the source wrote in front of it.
   std::string fileName = path.substr(path.find_last_of("/:") + 1);
-  if (fileName.empty()) return std::nullopt;
-  for (const std::string& folder : folders.shippedFolders) {
-    if (auto found = FindIn(host, folder, fileName)) return found;
+  if (fileName.empty()) return places;
+  for (const std::string& folder : folders.shippedFolders) places.push_back({folder, fileName});
+  return places;
+}
+
+std::optional<std::string> FindNamedFile(Host& host, const std::string& name, const SearchFolders& folders) {
+  for (const NamedPlace& place : PlacesOf(name, folders)) {
+    if (auto found = FindIn(host, place.folder, place.path)) return found;
   }
   return std::nullopt;
 }
+
+std::string NamedPlace::Joined() const { return Join(folder, path); }
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');

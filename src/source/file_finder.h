@@ -27,6 +27,20 @@ struct SearchFolders {
 // when there is none.
 std::optional<std::string> FindNamedFile(Host& host, const std::string& name, const SearchFolders& folders = {});
 
+// One place a name is looked for: `path` below `folder` ("" for the
+// current directory), matched without regard to case where it does not
+// exist as written.
+struct NamedPlace {
+  std::string folder;
+  std::string path;
+
+  std::string Joined() const;
+};
+
+// Where FindNamedFile looks for `name`, in order; none for a name that
+// names no file.
+std::vector<NamedPlace> PlacesOf(const std::string& name, const SearchFolders& folders);
+
 // The folder part of a host path ("" for a name in the current directory),
 // such as the main source's name as the command line gives it.
 std::string FolderOf(const std::string& path);

@@ -10,7 +10,7 @@ auto SourceInput::ReadingInclude(std::size_t lineNumber, Read read) -> decltype(
   try {
     return read();
   } catch (FatalError& error) {
-    error.AttachLocation({includeFileName_, lineNumber, std::string(line_.Raw())});
+    error.AttachLocation({includeFileName_, lineNumber, std::string(line_.Raw()), includePath_, mainLineNumber_});
     throw;
   }
 }
@@ -62,7 +62,8 @@ bool SourceInput::CloseExhaustedInclude() {
 bool SourceInput::Exhausted() { return !include_ && main_->AtEnd(); }
 
 SourceLocation SourceInput::Location() const {
-  return {fromInclude_ ? includeFileName_ : inputFileName_, LineNumber(), std::string(line_.Raw())};
+  if (fromInclude_) return {includeFileName_, includeLineNumber_, std::string(line_.Raw()), includePath_, mainLineNumber_};
+  return {inputFileName_, mainLineNumber_, std::string(line_.Raw())};
 }
 
 SourceLocation SourceInput::LocationAfterLastLine() const {

@@ -44,7 +44,7 @@ std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::
   if (!value) {
     if (references != nullptr) references->Use(item, NameRule::kEqu);
     auto equ = LookupEqu(symbols, item);
-    if (!equ) throw FatalError(ErrorCode::kUndefinedLabel);
+    if (!equ) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(item));
     value = *equ;
   }
   if (*value > maximum) throw FatalError(ErrorCode::kOutOfRange);

@@ -64,7 +64,7 @@ TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
 class ReplayedPassTwo : public testing::Test {
  protected:
   void Keep(std::size_t statementsBefore, std::size_t label, std::string_view text, KeptLines::Handling handling) {
-    ASSERT_TRUE(pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, handling, {}}, "T.ASM", "T.ASM"));
+    ASSERT_TRUE(pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, handling, {}}, {"T.ASM", "T.ASM"}));
   }
   std::optional<int> Error() {
     pass.passTwo = true;
@@ -132,7 +132,7 @@ TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
     std::string_view text = handling == Handling::kLabelOnly ? std::string_view() : std::string_view(texts.back());
     if (handling == Handling::kOpenStatement) text = open.Text();
     const std::string& file = k / 100 % 2 == 0 ? main : included;
-    ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, handling, open}, file, "dir/" + file));
+    ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, handling, open}, {file, "dir/" + file}));
   }
   KeptLines::Line line;
   KeptLines::Cursor cursor(kept);
@@ -159,9 +159,9 @@ TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
 
 TEST(KeptLines, GivesUpOnALineNumberBeyondItsRecords) {
   KeptLines kept;
-  EXPECT_TRUE(kept.Keep({0, 0, nullptr, 1, "NOP", KeptLines::Handling::kStatement, {}}, "T.ASM", "T.ASM"));
+  EXPECT_TRUE(kept.Keep({0, 0, nullptr, 1, "NOP", KeptLines::Handling::kStatement, {}}, {"T.ASM", "T.ASM"}));
   EXPECT_FALSE(
-      kept.Keep({1, 0, nullptr, std::size_t{1} << 32, "NOP", KeptLines::Handling::kStatement, {}}, "T.ASM", "T.ASM"));
+      kept.Keep({1, 0, nullptr, std::size_t{1} << 32, "NOP", KeptLines::Handling::kStatement, {}}, {"T.ASM", "T.ASM"}));
   KeptLines::Line line;
   EXPECT_FALSE(KeptLines::Cursor(kept).Next(line)) << "nothing is kept once it gives up";
 }

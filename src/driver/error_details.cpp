@@ -1,0 +1,107 @@
+#include "driver/error_details.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/text.h"
+
+namespace tevron {
+namespace {
+
+bool IsHexDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// 1F as this language writes it: 1FH, with a 0 in front of a letter.
+std::string HexWritten(std::string_view digits) {
+  std::string number(digits);
+  if (!(number[0] >= '0' && number[0] <= '9')) number.insert(0, "0");
+  return number + "H";
+}
+
+std::string BitHint(const std::string& operand, const SymbolTables* symbols) {
+  std::size_t dot = operand.find('.');
+  std::string name = operand.substr(0, dot) + "_" + operand.substr(dot + 1);
+  if (symbols != nullptr && LookupEqu(*symbols, name)) {
+    return "bit rejestru pisz przez podkreslnik: " + name + " (nazwa z pliku definicyjnego)";
+  }
+  return "bit rejestru pisz przez podkreslnik, np. P1_0, albo jako adres bitu (liczbe lub stala EQU)";
+}
+
+std::string FoundIn(const std::vector<std::string>& places) {
+  std::string text;
+  for (const std::string& place : places) text += (text.empty() ? "" : ", ") + place;
+  return text;
+}
+
+std::string UndefinedDetail(const std::string& name, const RunState& run) {
+  std::string detail = "nieznana nazwa: " + name;
+  std::string hint = OperandHint(name, run.symbols.get());
+  if (!hint.empty()) return detail + "; " + hint;
+  if (name.size() > kSymbolNameLength) {
+    detail += "; liczy sie tylko 10 pierwszych znakow: " + name.substr(0, kSymbolNameLength);
+  }
+  return detail;
+}
+
+std::string SearchedPlaces(const std::string& name, const SearchFolders& folders) {
+  std::vector<std::string> places;
+  for (const NamedPlace& place : PlacesOf(name, folders)) places.push_back(place.Joined());
+  return "szukano (bez rozrozniania wielkosci liter): " + FoundIn(places);
+}
+
+std::string DefinitionLineDetail(const FatalError& error) {
+  std::string line = error.subject();
+  if (error.code() == ErrorCode::kDuplicateDefinition) {
+    return "nazwa " + line.substr(0, line.find(' ')) + " jest juz zdefiniowana wyzej w pliku definicyjnym";
+  }
+  return "wiersz: " + line + "; oczekiwano: NAZWA EQU WARTOSC";
+}
+
+}  // namespace
+
+std::string OperandHint(const std::string& operand, const SymbolTables* symbols) {
+  std::string text = operand;
+  if (!text.empty() && text[0] == '#') text.erase(0, 1);
+  if (text == "$") return "$ (biezacy adres) nie istnieje: postaw etykiete przy instrukcji, np. TU: SJMP TU";
+  if (text.size() > 2 && text[0] == '0' && text[1] == 'X' && IsHexDigits(text.substr(2))) {
+    return "liczbe szesnastkowa pisz z H na koncu: " + HexWritten(text.substr(2));
+  }
+  if (StartsWith(text, "HIGH") || StartsWith(text, "LOW")) {
+    return "HIGH i LOW nie istnieja: zdefiniuj stala EQU o wartosci tego bajtu";
+  }
+  std::size_t dot = text.find('.');
+  if (dot != std::string::npos && dot > 0 && IsDigits(text.substr(dot + 1))) return BitHint(text, symbols);
+  if (text.find_first_of("+-*/()", 1) != std::string::npos) {
+    return "wyrazenia nie istnieja: zdefiniuj stala EQU albo etykiete o tej wartosci";
+  }
+  return {};
+}
+
+std::string ErrorDetail(const FatalError& error, const RunState& run) {
+  switch (error.code()) {
+    case ErrorCode::kNoCpuDeclaration:
+      return "pierwszy wiersz programu (poza komentarzami) to deklaracja CPU w kolumnie 1, np. CPU AT89S52.DEF";
+    case ErrorCode::kBadCpuDeclaration: return "po CPU brakuje nazwy pliku definicyjnego, np. CPU AT89S52.DEF";
+    case ErrorCode::kDefinitionNotFound:
+      return "plik definicyjny \"" + error.subject() + "\"; " + SearchedPlaces(error.subject(), run.definitionSearch);
+    case ErrorCode::kNoDefinitions:
+      return "plik definicyjny \"" + run.definitionPath + "\" nie ma po wierszu \"*\" zadnej deklaracji EQU";
+    case ErrorCode::kBadDefinitionEqu:
+    case ErrorCode::kDuplicateDefinition: return DefinitionLineDetail(error);
+    case ErrorCode::kUndefinedLabel: return error.subject().empty() ? "" : UndefinedDetail(error.subject(), run);
+    case ErrorCode::kIncludeNotFound:
+      if (!run.source) return {};
+      return "zbior dolaczony \"" + run.source->IncludeFileName() + "\"; " +
+             SearchedPlaces(run.source->IncludeFileName(), {run.source->Folder(), {}});
+    case ErrorCode::kSyntax:
+    case ErrorCode::kOutOfRange: return error.subject().empty() ? "" : OperandHint(error.subject(), run.symbols.get());
+    default: return {};
+  }
+}
+
+}  // namespace tevron
