@@ -105,5 +105,19 @@ vim_on SYNTAX.ASM 'syntax on' 'set filetype=tevron' "$syntax_at"
 expect "syntax groups" "$(printf '%s\n' tevronDirective tevronLabel tevronMnemonic tevronNumber tevronComment \
   tevronString tevronNumber tevronNumber tevronNumber tevronRegister tevronSfr tevronDirective)"
 
+# The ~/.vimrc lines the README gives for an install into another prefix,
+# with modelines on, in a Vim started the way a user starts it (its own
+# initialisation, on a terminal): the filetype and the syntax of a source
+# by its CPU line and of an included file by its modeline.
+command -v script >/dev/null || { echo "script not found (Debian package bsdutils)"; exit 77; }
+vimrc=$(sed -n '/^set runtimepath+=/,/^syntax on$/p' "$tree/README.md")
+[[ -n $vimrc ]] || { echo "FAIL: README.md gives no ~/.vimrc lines"; failures=1; }
+printf '%s\nset modeline\n' "${vimrc//\/usr\/local\/share\/vim\/vimfiles/$tree/contrib/vim}" > .vimrc
+for file in blink.asm PART2.INC; do
+  TERM=xterm script -qec "vim -i NONE -c 'call writefile([&filetype . \" \" . get(b:, \"current_syntax\", \"-\")], \"result.txt\")' -c 'qa!' $file" \
+    /dev/null </dev/null >/dev/null || true
+  expect "filetype and syntax of $file with the README's ~/.vimrc" "tevron tevron"
+done
+
 [[ $failures -eq 0 ]] && echo "Vim support works with the program's own output"
 exit "$failures"

@@ -18,7 +18,8 @@
 " whatever the letter case of its name, so the report may name PART.INC
 " for the file part.inc; and a name that the current directory does not
 " hold is looked up from the main source's folder, so after :make from
-" another folder the report names an included file as seen from there.
+" another folder the report may name an included file by its path from
+" the source's folder.
 " After :make such entries are pointed at the file on disk. The same step
 " drops the line break that joining the report's lines puts in front of
 " the message.
