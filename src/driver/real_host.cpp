@@ -15,13 +15,6 @@
 #include <cstring>
 #include <ctime>
 
-#ifndef TEVRON_SOURCE_DEFS_DIR
-#define TEVRON_SOURCE_DEFS_DIR ""
-#endif
-#ifndef TEVRON_BUILD_DIR
-#define TEVRON_BUILD_DIR ""
-#endif
-
 namespace tevron {
 namespace {
 
@@ -250,12 +243,10 @@ bool RealHost::RemoveFile(const std::string& path) {
 }
 
 std::vector<std::string> RealHost::DefinitionFolders() {
+  // Beside the program, installed or in its build folder (which links the
+  // source tree's defs/ there): never a path fixed when it was built.
   std::string executable = ExecutableFolder();
   if (executable.empty()) return {};
-  // Only the program in its own build folder uses the source tree's files;
-  // an installed copy keeps to the folder installed beside it, even while
-  // the tree it was built from still exists.
-  if (*TEVRON_BUILD_DIR != '\0' && SameFile(executable, TEVRON_BUILD_DIR)) return {TEVRON_SOURCE_DEFS_DIR};
   return {executable + "/../share/tevron/defs"};
 }
 

@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
-# Runs the real program with /H /L /B on a source with an included file and
+# Runs the real program with the options given (/H /L /B, or /H /B: pass 2
+# then works from what pass 1 kept) on a source with an included file, and
+# on one whose chip file is found only among the shipped definitions, and
 # makes every single open, read, write, close and unlink call fail in turn,
 # with every fault that suits the call. Each run must either end with exit 1,
 # the message that names the file struck and no output left, or absorb the
 # fault (a retry, a short count) and leave outputs identical to a run without
 # faults; an interrupted or short read or write must be absorbed. No input
 # and no unrelated file may change.
-#   fault_matrix.sh TEVRON FAULT_LIBRARY
+#   fault_matrix.sh TEVRON FAULT_LIBRARY OPTIONS
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
+options=$3
 
-# Two sources: one that assembles, one whose pass 2 fails (a jump to a label
-# nowhere defined) and so removes its outputs. The listing outgrows the
-# output buffer, so that the listing is written more than once.
+# Three sources: one that assembles, one whose pass 2 fails (a jump to a
+# label nowhere defined) and so removes its outputs, and one that assembles
+# with a shipped definition file. The listing outgrows the output buffer, so
+# that the listing is written more than once.
 make_template() {
-  local folder=$1 last=$2
+  local folder=$1 last=$2 chip=${3:-8051.DEF}
   mkdir -p "$folder"
   printf 'Test chip\r\n*\r\nACC EQU 0E0H\r\n' >"$folder/8051.DEF"
   printf '    DB 1,2,3\r\n    MOV A,#5\r\n' >"$folder/PART.INC"
   printf 'unrelated\n' >"$folder/OTHER.TXT"
   {
-    printf 'CPU 8051.DEF\r\nINCLUDE PART.INC\r\n'
+    printf 'CPU %s\r\nINCLUDE PART.INC\r\n' "$chip"
     for ((line = 0; line < 1500; ++line)); do
       printf 'L%d: MOV R0,#%d ; a comment that makes the listing longer\r\n' "$line" $((line % 256))
     done
@@ -29,14 +33,13 @@ make_template() {
 }
 
 inputs=(8051.DEF PART.INC OTHER.TXT F.ASM)
-outputs=(F.HEX F.LST F.BIN)
 
 # The message of a run whose call on `path` failed.
 message_for() {
   case ${1##*/} in
     F.HEX | F.LST | F.BIN) echo "Blad zapisu zbioru \"${1##*/}\" !" ;;
     F.ASM) echo 'Nie znaleziono zbioru wejsciowego !' ;;
-    8051.DEF) echo 'Nie znaleziono pliku definicyjnego CPU !' ;;
+    8051.DEF | AT89S52.DEF) echo 'Nie znaleziono pliku definicyjnego CPU !' ;;
     PART.INC) echo 'Nie znaleziono zbioru w deklaracji "include" !' ;;
     *) echo "no message for $1" ;;
   esac
@@ -49,8 +52,9 @@ run_once() {
   local template=$1
   shift
   rm -rf "$work/run" && cp -r "$template" "$work/run"
+  # shellcheck disable=SC2086 # the options are words of their own
   (cd "$work/run" && env "$@" TEVRON_FAULT_LOG="$work/log" LD_PRELOAD="$library" \
-    "$tevron" /H /L /B F.ASM >"$work/out" 2>"$work/err")
+    "$tevron" $options F.ASM >"$work/out" 2>"$work/err")
   exit_code=$?
   struck=$(sed -n 's/^struck [a-z]* //p' "$work/log")
 }
@@ -68,11 +72,12 @@ left_behind() {
 }
 
 check_good_run() {
-  local name
+  local reference=$1 name
   [[ -s $work/err ]] && fail "a message on a good run: $(head -1 "$work/err")"
-  [[ $(left_behind | tr '\n' ' ') == "F.BIN F.HEX F.LST " ]] || fail "outputs: $(left_behind | tr '\n' ' ')"
-  for name in "${outputs[@]}"; do
-    cmp -s <(masked "$work/reference/$name") <(masked "$work/run/$name") || fail "$name differs from the reference"
+  [[ $(left_behind | tr '\n' ' ') == "$(ls "$reference" | tr '\n' ' ')" ]] ||
+    fail "outputs: $(left_behind | tr '\n' ' ')"
+  for name in $(ls "$reference"); do
+    cmp -s <(masked "$reference/$name") <(masked "$work/run/$name") || fail "$name differs from the reference"
   done
 }
 
@@ -99,14 +104,17 @@ kinds_of() {
 
 make_template "$work/good" '    NOP'
 make_template "$work/bad" '    SJMP NOWHERE'
-
-label=reference
-run_once "$work/good"
-((exit_code == 0)) || { echo "the run without faults fails: $(cat "$work/err")"; exit 1; }
-mkdir -p "$work/reference" && cp "$work/run"/F.??? "$work/reference/"
+make_template "$work/shipped" '    NOP' AT89S52.DEF
 
 runs=0
-for scenario in good bad; do
+for scenario in good bad shipped; do
+  label="reference of $scenario"
+  if [[ $scenario != bad ]]; then
+    run_once "$work/$scenario"
+    ((exit_code == 0)) || { echo "$label fails: $(cat "$work/err")"; exit 1; }
+    rm -rf "$work/reference" && mkdir "$work/reference"
+    for name in F.BIN F.HEX F.LST; do [[ -e $work/run/$name ]] && cp "$work/run/$name" "$work/reference/"; done
+  fi
   own_message= own_exit=0
   [[ $scenario == bad ]] && own_message='Niezdefiniowana etykieta' own_exit=1
   run_once "$work/$scenario"
@@ -125,8 +133,8 @@ for scenario in good bad; do
         [[ $call == read || $call == write ]] && [[ $kind == EINTR || $kind == SHORT ]] && absorbed=yes
         if [[ -n $absorbed && $exit_code != "$own_exit" ]]; then
           fail "not absorbed: exit $exit_code, $(tr '\n' ' ' <"$work/err")"
-        elif ((exit_code == 0)) && [[ $scenario == good ]]; then
-          check_good_run
+        elif ((exit_code == 0)) && [[ $scenario != bad ]]; then
+          check_good_run "$work/reference"
         elif ((exit_code == 1)); then
           check_failed_run "$own_message"
         else

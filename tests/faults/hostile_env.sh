@@ -39,33 +39,48 @@ no_outputs() {
 
 plain_outputs() {
   local name
-  for name in F.HEX F.LST F.BIN; do
+  for name in "$@"; do
     [[ -f $name && ! -L $name && $(stat -c %h "$name") == 1 ]] || fail "$name is not a file of its own"
   done
 }
 
+# The options of a run with the listing, and of one without (pass 2 then
+# works from what pass 1 kept).
+option_sets=('/H /L /B' '/H /B')
+outputs_of() { if [[ $1 == */L* ]]; then echo F.HEX F.LST F.BIN; else echo F.HEX F.BIN; fi; }
+
+# A link that the run must leave as it was.
+link_kept() {
+  [[ -L $1 || $1 -ef KEEP.TXT ]] || fail "the link at $1 changed"
+}
+
 # Links at the output names: the names are replaced, never what they lead to.
-for last in '    NOP' '    SJMP NOWHERE'; do
-  for kind in hard symbolic; do
-    label="$kind links, last line '$last'"
-    fresh "$last"
-    if [[ $kind == hard ]]; then
-      ln KEEP.TXT F.LST && ln KEEP.TXT F.HEX && ln KEEP.TXT F.BIN
-    else
-      ln -s KEEP.TXT F.LST && ln -s /dev/full F.HEX && ln -s nowhere/at/all F.BIN
-    fi
-    "$tevron" /H /L /B F.ASM >/dev/null 2>&1
-    status=$?
-    keep_intact
-    if [[ $last == *NOP ]]; then
-      expect_exit "$status" 0
-      plain_outputs
-    else
-      # Pass 2 fails before the binary file: its link is never touched.
-      expect_exit "$status" 1
-      no_outputs F.HEX F.LST
-      [[ -L F.BIN || $(stat -c %h F.BIN) == 2 ]] || fail "the link at F.BIN changed"
-    fi
+for options in "${option_sets[@]}"; do
+  read -ra outputs <<<"$(outputs_of "$options")"
+  for last in '    NOP' '    SJMP NOWHERE'; do
+    for kind in hard symbolic; do
+      label="$kind links, $options, last line '$last'"
+      fresh "$last"
+      if [[ $kind == hard ]]; then
+        ln KEEP.TXT F.LST && ln KEEP.TXT F.HEX && ln KEEP.TXT F.BIN
+      else
+        ln -s KEEP.TXT F.LST && ln -s /dev/full F.HEX && ln -s nowhere/at/all F.BIN
+      fi
+      # shellcheck disable=SC2086 # the options are words of their own
+      "$tevron" $options F.ASM >/dev/null 2>&1
+      status=$?
+      keep_intact
+      [[ $options == */L* ]] || link_kept F.LST
+      if [[ $last == *NOP ]]; then
+        expect_exit "$status" 0
+        plain_outputs "${outputs[@]}"
+      else
+        # Pass 2 fails before the binary file: its link is never touched.
+        expect_exit "$status" 1
+        no_outputs "${outputs[@]:0:${#outputs[@]}-1}"
+        link_kept F.BIN
+      fi
+    done
   done
 done
 
@@ -134,31 +149,38 @@ LIMITS
 # the outputs go, then the program ends by the signal: every signal that
 # ends a program by default and that another program may send.
 ulimit -c 0  # no core file from SIGQUIT or SIGXCPU
-for point in write:1 close:last; do
-  for signal in TERM INT HUP QUIT ALRM USR1 USR2 VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMAX; do
-    label="SIG$signal at $point"
-    fresh '    NOP'
-    call=${point%:*} at=${point#*:}
-    if [[ $at == last ]]; then
-      TEVRON_FAULT_LOG="$work/log" LD_PRELOAD="$library" "$tevron" /H /L /B F.ASM >/dev/null 2>&1
-      at=$(sed -n "s/^$call //p" "$work/log")
-      rm -f F.HEX F.LST F.BIN
-    fi
-    rm -f "$work/paused"
-    TEVRON_FAULT_CALL=$call TEVRON_FAULT_AT=$at TEVRON_FAULT_KIND=PAUSE TEVRON_FAULT_PAUSED="$work/paused" \
-      LD_PRELOAD="$library" "$tevron" /H /L /B F.ASM >/dev/null 2>&1 &
-    pid=$!
-    for ((wait = 0; wait < 500; ++wait)); do
-      [[ -e $work/paused ]] && break
-      sleep 0.01
+for options in "${option_sets[@]}"; do
+  read -ra outputs <<<"$(outputs_of "$options")"
+  for point in write:1 close:last; do
+    for signal in TERM INT HUP QUIT ALRM USR1 USR2 VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMAX; do
+      label="SIG$signal at $point, $options"
+      fresh '    NOP'
+      call=${point%:*} at=${point#*:}
+      if [[ $at == last ]]; then
+        # shellcheck disable=SC2086 # the options are words of their own
+        TEVRON_FAULT_LOG="$work/log" LD_PRELOAD="$library" "$tevron" $options F.ASM >/dev/null 2>&1
+        at=$(sed -n "s/^$call //p" "$work/log")
+        rm -f F.HEX F.LST F.BIN
+      fi
+      rm -f "$work/paused"
+      # shellcheck disable=SC2086
+      TEVRON_FAULT_CALL=$call TEVRON_FAULT_AT=$at TEVRON_FAULT_KIND=PAUSE TEVRON_FAULT_PAUSED="$work/paused" \
+        LD_PRELOAD="$library" "$tevron" $options F.ASM >/dev/null 2>&1 &
+      pid=$!
+      for ((wait = 0; wait < 500; ++wait)); do
+        [[ -e $work/paused ]] && break
+        sleep 0.01
+      done
+      [[ -e $work/paused ]] || fail "never reached the pause"
+      if [[ $at == last ]]; then
+        for name in "${outputs[@]}"; do [[ -f $name ]] || fail "$name does not exist at the pause"; done
+      fi
+      kill -s "$signal" "$pid"
+      wait "$pid" 2>/dev/null
+      expect_exit $? $((128 + $(kill -l "$signal")))
+      no_outputs
+      keep_intact
     done
-    [[ -e $work/paused ]] || fail "never reached the pause"
-    [[ $at == last ]] && { [[ -f F.BIN && -f F.HEX && -f F.LST ]] || fail "not every output exists at the pause"; }
-    kill -s "$signal" "$pid"
-    wait "$pid" 2>/dev/null
-    expect_exit $? $((128 + $(kill -l "$signal")))
-    no_outputs
-    keep_intact
   done
 done
 
