@@ -28,23 +28,21 @@ void HexWriter::WriteRecord(std::int32_t address, const std::uint8_t* bytes, std
   file_.Write({record, static_cast<std::size_t>(out - record)});
 }
 
-void HexWriter::Statement(std::span<const std::uint8_t> bytes, std::int32_t address) {
+void HexWriter::Statements(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize) {
   if (orgSeen_) {
-    // The bytes before the ORG go out at their own address, and the first
-    // statement after it as one record of whatever length.
     orgSeen_ = false;
     if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);
-    if (!bytes.empty()) WriteRecord(address, bytes.data(), bytes.size());
     pendingCount_ = 0;
-    recordAddress_ = address + static_cast<std::int32_t>(bytes.size());
-    return;
+    if (firstSize != 0) WriteRecord(address, bytes.data(), firstSize);
+    recordAddress_ = address + static_cast<std::int32_t>(firstSize);
+    bytes = bytes.subspan(firstSize);
   }
-  Statements(bytes);
+  RunOn(bytes);
 }
 
 // A record goes out as soon as it holds 16 bytes: the bytes after it, or
 // the end, would leave it as it is.
-void HexWriter::Statements(std::span<const std::uint8_t> bytes) {
+void HexWriter::RunOn(std::span<const std::uint8_t> bytes) {
   if (pendingCount_ != 0) {
     std::size_t taken = std::min(kRecordBytes - pendingCount_, bytes.size());
     if (taken != 0) std::memcpy(pending_.data() + pendingCount_, bytes.data(), taken);

@@ -15,17 +15,14 @@ class HexWriter {
  public:
   HexWriter(Host& host, std::string name) : file_(host, std::move(name)) {}
 
-  // An ORG statement: the next statement starts a record of its own.
+  // An ORG statement: the bytes before it go out at their own address, and
+  // the first statement after it as one record of whatever length.
   void NoteOrg() { orgSeen_ = true; }
 
-  // A statement's bytes, starting at `address`.
-  void Statement(std::span<const std::uint8_t> bytes, std::int32_t address);
-
-  // True until the first statement after an ORG has been given.
-  bool AwaitsStatementAfterOrg() const { return orgSeen_; }
-  // The bytes of statements that follow one another, when none of them is
-  // the first after an ORG: they run on from the bytes before them.
-  void Statements(std::span<const std::uint8_t> bytes);
+  // The bytes of statements that follow one another from `address`, the
+  // first of them `firstSize` bytes long. Without an ORG before them they
+  // run on from the bytes before them.
+  void Statements(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize);
 
   // The END statement: what is still pending is written.
   void End();
@@ -37,6 +34,7 @@ class HexWriter {
   static constexpr std::size_t kRecordBytes = 16;
 
   void WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count);
+  void RunOn(std::span<const std::uint8_t> bytes);
 
   OutputFile file_;
   // Fewer than 16 bytes wait here for the next statement.

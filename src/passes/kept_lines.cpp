@@ -4,36 +4,27 @@
 #include <limits>
 
 #include "source/line_scanner.h"
+#include "passes/code_image.h"
+#include "symbols/symbol_table.h"
 
 namespace tevron {
 
-bool KeptLines::Keep(const Line& line, const File& file) {
-  constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+static_assert(CodeImage::kSize <= std::numeric_limits<std::uint32_t>::max(),
+              "a count of statements, each a byte at least, fits a record");
+static_assert(kSymbolCapacity <= std::numeric_limits<std::uint16_t>::max(), "a label's number fits a record");
+
+void KeptLines::Keep(const Line& line, const File& file) {
   if (files_.empty() || files_.back() != file) files_.push_back(file);
-  if (line.statementsBefore > kMost || line.lineNumber > kMost || files_.size() > kMost ||
-      line.label > std::numeric_limits<std::uint16_t>::max()) {
-    *this = KeptLines();
-    return false;
-  }
-  records_.push_back({static_cast<std::uint32_t>(line.statementsBefore), static_cast<std::uint32_t>(line.lineNumber),
-                      static_cast<std::uint32_t>(files_.size() - 1), static_cast<std::uint16_t>(line.label),
-                      line.handling});
-  if (line.handling == Handling::kLabelOnly) return true;
-  bool open = line.handling == Handling::kOpenStatement;
-  std::size_t size = 1 + line.text.size() + (open ? kOpenFieldBytes : 0);
+  records_.push_back({line.lineNumber, files_.size() - 1, static_cast<std::uint32_t>(line.statementsBefore),
+                      static_cast<std::uint16_t>(line.label), line.handling});
+  if (line.handling == Handling::kLabelOnly) return;
+  std::size_t size = 1 + line.text.size();
   char* room = Room(size);
   room[0] = static_cast<char>(line.text.size());
   std::memcpy(room + 1, line.text.data(), line.text.size());
-  if (open) {
-    char* field = room + 1 + line.text.size();
-    field[0] = static_cast<char>(line.open.Kind());
-    field[1] = static_cast<char>(line.open.At());
-    field[2] = static_cast<char>(line.open.Detail());
-  }
   // What a reader of whole blocks of sixteen reads behind the text is given
   // a value.
   std::memset(room + size, 0, ScannedLine::kReadBehind);
-  return true;
 }
 
 // Room for `size` bytes, and the bytes to read behind them, in the last
@@ -66,11 +57,6 @@ bool KeptLines::Cursor::Next(Line& line) {
   auto size = static_cast<unsigned char>(text[0]);
   at_ += 1 + size;
   line.text = {text + 1, size};
-  if (record.handling != Handling::kOpenStatement) return true;
-  const char* field = text + 1 + size;
-  line.open.Set(static_cast<Field>(field[0]), static_cast<unsigned char>(field[1]),
-                static_cast<std::uint8_t>(field[2]), line.text);
-  at_ += kOpenFieldBytes;
   return true;
 }
 

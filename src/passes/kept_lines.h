@@ -1,7 +1,7 @@
 // What pass 1 keeps, in source order, of the lines that a pass 2 writing
 // no listing must handle again: where each stands, the label it defined,
-// and the text to handle or the open field to settle. With them such a
-// pass reads no source again.
+// and the text of an ORG or END line or of a statement to finish. With
+// them such a pass reads no source again.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "encoder/encoder.h"
 
 namespace tevron {
 
@@ -30,10 +28,9 @@ class KeptLines {
 
   // What pass 2 does with a kept line.
   enum class Handling : std::uint8_t {
-    kLabelOnly,      // checks the label's address; there is no text
-    kLine,           // scans and handles the text, an ORG or END line as read
-    kStatement,      // encodes the text, a statement as scanned, again
-    kOpenStatement,  // settles the open field in pass 1's bytes
+    kLabelOnly,  // checks the label's address; there is no text
+    kLine,       // scans and handles the text, an ORG or END line as read
+    kStatement,  // settles the open field of a statement that is not final
   };
 
   struct Line {
@@ -41,17 +38,14 @@ class KeptLines {
     std::size_t label;             // the label entry the line defined, counted from 1; 0 for none
     const File* file;
     std::size_t lineNumber;
-    // Up to 255 characters: the line or the statement; for an open
-    // statement, its field's value text. At least 16 bytes behind it may be
-    // read.
+    // Up to 255 characters: the line, or the statement as scanned, for a
+    // message when its file can no longer be read. ScannedLine::kReadBehind
+    // bytes behind it may be read.
     std::string_view text;
     Handling handling = Handling::kLabelOnly;
-    OpenField open;  // kOpenStatement only
   };
 
-  // Keeps a line. False, and nothing kept from then on, when a count
-  // outgrows what a record holds.
-  bool Keep(const Line& line, const File& file);
+  void Keep(const Line& line, const File& file);
 
   // The kept lines one by one, from the first.
   class Cursor {
@@ -69,20 +63,20 @@ class KeptLines {
 
  private:
   // Texts are stored in blocks that never move, each one a length byte and
-  // the characters, and for an open statement its field's kind, position
-  // and detail after them.
+  // the characters.
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-  static constexpr std::size_t kOpenFieldBytes = 3;
 
   struct Block {
     std::unique_ptr<char[]> bytes;
     std::size_t used;
   };
 
+  // Pass 1 records fewer statements than the code memory has bytes, and
+  // fewer labels than a table holds.
   struct Record {
+    std::size_t lineNumber;
+    std::size_t file;  // into files_
     std::uint32_t statementsBefore;
-    std::uint32_t lineNumber;
-    std::uint32_t file;  // into files_
     std::uint16_t label;
     Handling handling;
   };

@@ -19,36 +19,31 @@ std::size_t DefineLabel(std::string_view field, PassContext& context) {
 }
 
 // What pass 2 needs again of a line: the label it defined, to check its
-// address; and, when it is to be handled again, a statement's open field,
-// or the statement as scanned, or an ORG or END line whole, as their tests
-// look at the whole line.
+// address; and, when it is to be handled again, an ORG or END line whole,
+// as their tests look at the whole line, or a statement that is not final.
 void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::size_t label, bool handleAgain,
-                    const OpenField& open, PassContext& context) {
+                    PassContext& context) {
   const SourceInput& source = context.source;
   PassOneRecord& passOne = context.pass.passOne;
   if (!passOne.keepsLines) return;
   using Handling = KeptLines::Handling;
-  KeptLines::Line kept{statementsBefore, label, nullptr, source.LineNumber(), {}, Handling::kLabelOnly, open};
+  KeptLines::Line kept{statementsBefore, label, nullptr, source.LineNumber(), {}, Handling::kLabelOnly};
   if (handleAgain && line.Kind() != LineKind::kStatement) {
     kept.text = line.Raw();
     kept.handling = Handling::kLine;
-  } else if (handleAgain && open.Empty()) {
+  } else if (handleAgain) {
     kept.text = line.Statement();
     kept.handling = Handling::kStatement;
-  } else if (handleAgain) {
-    kept.text = open.Text();
-    kept.handling = Handling::kOpenStatement;
   }
   bool included = source.FromInclude();
   KeptLines::File file{source.InputFileName(), source.InputFileName()};
   if (included) file = {source.IncludeFileName(), source.IncludePath(), source.MainLineNumber()};
-  passOne.keepsLines = passOne.kept.Keep(kept, file);
+  passOne.kept.Keep(kept, file);
 }
 
 // A statement line. Sets `label` to the number of the label entry it
-// defines; true when its bytes must be encoded again in pass 2, or their
-// open field settled.
-bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t& label, OpenField& open) {
+// defines; true when its bytes are not final.
+bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t& label) {
   if (line.HasLabelField()) {
     if (line.LabelField() == "INCLUDE") {
       OpenIncludeFile(line.Rest(), context);
@@ -58,9 +53,9 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   }
   if (line.Statement().empty()) return false;
   Code code;
-  // Only a pass 2 that replays the kept lines settles open fields.
-  EncodeAtLocation(line.Statement(), context, code, context.pass.passOne.keepsLines ? &open : nullptr);
-  context.pass.passOne.Record(code);
+  OpenField open;
+  EncodeStatement(line.Statement(), EncodeContextOf(context), code, &open);
+  context.pass.passOne.Record(code, open);
   if (context.references != nullptr) context.references->Code(context.pass.locationCounter, code.Size());
   AdvanceLocation(code.Size(), context.pass);
   return !code.Final();
@@ -88,7 +83,6 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
   std::size_t statementsBefore = context.pass.passOne.statements.size();
   std::size_t label = 0;
   bool handleAgain = true;
-  OpenField open;
   switch (line.Kind()) {
     case LineKind::kEmpty:
     case LineKind::kComment: return;
@@ -96,11 +90,11 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
     case LineKind::kOrg: MoveToOrg(line.Text(), context); break;
     case LineKind::kEqu: DefineEqu(line, context); return;
     case LineKind::kStatement:
-      handleAgain = HandleStatement(line, context, label, open);
+      handleAgain = HandleStatement(line, context, label);
       if (!handleAgain && label == 0) return;
       break;
   }
-  KeepForPassTwo(line, statementsBefore, label, handleAgain, open, context);
+  KeepForPassTwo(line, statementsBefore, label, handleAgain, context);
 }
 
 }  // namespace tevron

@@ -41,66 +41,55 @@ std::span<const std::uint8_t> TakeRecordedBytes(std::size_t size, PassOneRecord&
   return bytes;
 }
 
-// The statement's bytes: those pass 1 gave it when final, or else encoded
-// again, with the size pass 1 gave them, and with every byte known.
-std::span<const std::uint8_t> StatementBytes(std::string_view statement, PassContext& context, Code& code) {
+// The open field pass 1 described for the next statement that is not
+// final; there must be one.
+const OpenField& NextOpenField(PassOneRecord& passOne) {
+  if (passOne.openFieldsTaken == passOne.openFields.size()) PassesDisagree();
+  return passOne.openFields[passOne.openFieldsTaken++];
+}
+
+// The statement's bytes: those pass 1 gave it when final, or else those
+// with their open field settled.
+std::span<const std::uint8_t> StatementBytes(PassContext& context, Code& code) {
   PassOneRecord& passOne = context.pass.passOne;
   const PassOneRecord::Statement& recorded = NextRecorded(passOne);
   std::span<const std::uint8_t> passOneBytes = TakeRecordedBytes(recorded.size, passOne);
   if (recorded.final) return passOneBytes;
-  EncodeAtLocation(statement, context, code);
-  if (code.Size() != recorded.size) PassesDisagree();
-  if (code.HasBadDigits() || code.HasPlaceholders()) throw FatalError(ErrorCode::kHexConversion);
+  const OpenField& open = NextOpenField(passOne);
+  // Only a DD item of digits that are no hexadecimal number leaves a
+  // statement without a field to settle: its bytes cannot be stored.
+  if (open.Empty()) throw FatalError(ErrorCode::kHexConversion);
+  SettleOpenField(open, passOneBytes, EncodeContextOf(context), code);
   return code.Bytes();
 }
 
-// A statement pass 1 kept with its open field: pass 1's bytes, that field
-// settled.
-std::span<const std::uint8_t> SettledBytes(const OpenField& open, PassContext& context, Code& code) {
-  PassOneRecord& passOne = context.pass.passOne;
-  const PassOneRecord::Statement& recorded = NextRecorded(passOne);
-  SettleOpenField(open, TakeRecordedBytes(recorded.size, passOne), EncodeContextOf(context), code);
-  return code.Bytes();
-}
-
-// Stores the bytes at the location counter and moves past them; gives
-// the address they start at.
-std::int32_t StoreAtLocation(std::span<const std::uint8_t> bytes, PassContext& context) {
+// Stores the bytes of statements that follow one another at the location
+// counter, the first of them `firstSize` bytes long, writes them to the
+// HEX file and moves past them. Gives the address they start at.
+std::int32_t StoreStatements(std::span<const std::uint8_t> bytes, std::size_t firstSize, PassContext& context) {
   PassState& pass = context.pass;
   if (pass.locationCounter + static_cast<std::int32_t>(bytes.size()) > kCodeMemorySize) {
     throw FatalError(ErrorCode::kCodeTooLarge);
   }
   std::int32_t start = pass.locationCounter;
   if (context.image != nullptr) context.image->Store(static_cast<std::uint32_t>(start), bytes);
+  if (context.hex != nullptr) context.hex->Statements(start, bytes, firstSize);
   AdvanceLocation(bytes.size(), pass);
   pass.codeByteTotal += static_cast<std::uint32_t>(bytes.size());
   return start;
 }
 
-// A statement, or END with no code: stores the bytes and writes them to
-// the HEX file. Gives the address they start at.
-std::int32_t StoreCode(std::span<const std::uint8_t> bytes, bool isEnd, PassContext& context) {
-  std::int32_t start = StoreAtLocation(bytes, context);
-  if (context.hex != nullptr) {
-    if (isEnd) {
-      context.hex->End();
-    } else {
-      context.hex->Statement(bytes, start);
-    }
-  }
-  return start;
+std::int32_t StoreStatement(std::span<const std::uint8_t> bytes, PassContext& context) {
+  return StoreStatements(bytes, bytes.size(), context);
 }
 
-// StoreCode, and the line in the listing.
-void EmitCode(std::span<const std::uint8_t> bytes, bool isEnd, const ScannedLine& line, PassContext& context) {
-  std::int32_t start = StoreCode(bytes, isEnd, context);
-  if (context.listing != nullptr) context.listing->Code(start, bytes, line.Raw());
-}
-
+// The END line: every statement pass 1 met has been met again, and what
+// the HEX file holds back is written.
 void HandleEnd(const ScannedLine& line, PassContext& context) {
   context.pass.endSeen = true;
   if (context.pass.passOne.checkedStatements != context.pass.passOne.statements.size()) PassesDisagree();
-  EmitCode({}, true, line, context);
+  if (context.hex != nullptr) context.hex->End();
+  if (context.listing != nullptr) context.listing->Code(context.pass.locationCounter, {}, line.Raw());
 }
 
 void HandleOrg(const ScannedLine& line, PassContext& context) {
@@ -139,7 +128,9 @@ void HandleStatement(const ScannedLine& line, PassContext& context) {
     return;
   }
   Code code;
-  EmitCode(StatementBytes(line.Statement(), context, code), false, line, context);
+  std::span<const std::uint8_t> bytes = StatementBytes(context, code);
+  std::int32_t start = StoreStatement(bytes, context);
+  if (context.listing != nullptr) context.listing->Code(start, bytes, line.Raw());
 }
 
 // Any line after the CPU declaration.
@@ -161,26 +152,19 @@ void HandleLine(const ScannedLine& line, PassContext& context) {
 
 // The final statements that stand before the next kept line. Their bytes
 // follow one another in pass 1's record, and are stored and written as one
-// run, except the first statement after an ORG, which starts a HEX record
-// of its own.
+// run.
 void StoreFinalStatementsUpTo(std::size_t statementsBefore, PassContext& context) {
   PassOneRecord& passOne = context.pass.passOne;
-  // Every statement that is not kept has final bytes.
-  auto nextFinal = [&passOne]() -> const PassOneRecord::Statement& {
+  std::size_t firstSize = 0;
+  std::size_t size = 0;
+  while (passOne.checkedStatements < statementsBefore) {
+    // Every statement that is not kept has final bytes.
     const PassOneRecord::Statement& recorded = NextRecorded(passOne);
     if (!recorded.final) PassesDisagree();
-    return recorded;
-  };
-  while (passOne.checkedStatements < statementsBefore && context.hex != nullptr &&
-         context.hex->AwaitsStatementAfterOrg()) {
-    StoreCode(TakeRecordedBytes(nextFinal().size, passOne), false, context);
+    if (size == 0) firstSize = recorded.size;
+    size += recorded.size;
   }
-  std::size_t size = 0;
-  while (passOne.checkedStatements < statementsBefore) size += nextFinal().size;
-  if (size == 0) return;
-  std::span<const std::uint8_t> run = TakeRecordedBytes(size, passOne);
-  StoreAtLocation(run, context);
-  if (context.hex != nullptr) context.hex->Statements(run);
+  if (size != 0) StoreStatements(TakeRecordedBytes(size, passOne), firstSize, context);
 }
 
 }  // namespace
@@ -210,10 +194,7 @@ void ReplayPass2(PassContext& context) {
           line.Scan(kept.text);
           HandleLine(line, context);
           break;
-        case KeptLines::Handling::kStatement: StoreCode(StatementBytes(kept.text, context, code), false, context); break;
-        case KeptLines::Handling::kOpenStatement:
-          StoreCode(SettledBytes(kept.open, context, code), false, context);
-          break;
+        case KeptLines::Handling::kStatement: StoreStatement(StatementBytes(context, code), context); break;
       }
     } catch (FatalError& error) {
       // The message shows the line as it stands in its file.

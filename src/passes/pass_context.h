@@ -7,6 +7,7 @@
 #include "common/code.h"
 #include "common/diagnostic.h"
 #include "common/host.h"
+#include "encoder/encoder.h"
 #include "output/hex_writer.h"
 #include "output/listing_writer.h"
 #include "passes/code_image.h"
@@ -19,39 +20,48 @@ namespace tevron {
 
 // What pass 1 found about each statement, for pass 2 to check against (a
 // difference would give labels addresses that their code does not stand
-// at) or to take as it stands.
+// at) and to finish it from: a statement's bytes are final, or else they
+// have the one open field that pass 2 settles.
 struct PassOneRecord {
   struct Statement {
     std::uint8_t size;
-    bool final;  // pass 2 takes its bytes as they stand: it need not encode it again
+    bool final;  // pass 2 takes its bytes as they stand
   };
 
-  // Every statement has a byte at least, and all of them fit the code
-  // memory: reserved whole, neither vector is ever copied as it grows, and
-  // the pages never written are never touched.
+  // Every statement has a byte at least, and an open one two, and all of
+  // them fit the code memory: reserved whole, no vector is ever copied as
+  // it grows, and the pages never written are never touched.
   PassOneRecord() {
     statements.reserve(CodeImage::kSize);
     bytes.reserve(CodeImage::kSize);
+    openFields.reserve(CodeImage::kSize / 2);
   }
 
-  void Record(const Code& code) {
+  // A statement as encoded; `open` as the encoder described it.
+  void Record(const Code& code, const OpenField& open) {
     statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
     // A few bytes each: a loop is cheaper here than the call of memcpy.
     for (std::uint8_t byte : code.Bytes()) bytes.push_back(byte);
+    if (!code.Final()) openFields.push_back(open);
   }
 
   std::vector<Statement> statements;  // every encoded statement, in source order
   // Every statement's bytes as pass 1 gave them, one after another: final
   // ones to store, the others for pass 2 to settle their open field in.
   std::vector<std::uint8_t> bytes;
+  // The open field of every statement that is not final, in source order;
+  // empty for a DD item whose digits are no hexadecimal number, which no
+  // field settles.
+  std::vector<OpenField> openFields;
   std::size_t checkedStatements = 0;  // how many statements pass 2 has met
   std::size_t bytesTaken = 0;
+  std::size_t openFieldsTaken = 0;
 
   // A pass 2 without a listing reads no source again. It handles again
-  // only what is kept here: ORG and END lines, the statements it must
-  // encode again, and each label's entry number, to check its address.
+  // only what is kept here: ORG and END lines, the statements whose open
+  // field it settles, and each label's entry number, to check its address.
   // Between them it stores and writes the final statements' bytes.
-  bool keepsLines = false;  // set before pass 1; cleared if the lines cannot be kept
+  bool keepsLines = false;  // set before pass 1
   KeptLines kept;
 };
 

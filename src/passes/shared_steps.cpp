@@ -28,10 +28,6 @@ CrossReference* ReferencesOf(const PassContext& context) {
   return context.pass.passTwo ? nullptr : context.references;
 }
 
-void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code, OpenField* open) {
-  EncodeStatement(statement, EncodeContextOf(context), code, open);
-}
-
 void AdvanceLocation(std::size_t size, PassState& pass) {
   pass.locationCounter += static_cast<std::int32_t>(size);
   if (pass.locationCounter > kCodeMemorySize) throw FatalError(ErrorCode::kCodeTooLarge);

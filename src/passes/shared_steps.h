@@ -20,9 +20,6 @@ void MoveToOrg(std::string_view line, PassContext& context);
 // True when the file has lines and is now the one being read.
 bool OpenIncludeFile(std::string_view rest, PassContext& context);
 
-// Encodes a statement at the location counter; `open` as EncodeStatement.
-void EncodeAtLocation(std::string_view statement, PassContext& context, Code& code, OpenField* open = nullptr);
-
 // The encoder's view of where the passes stand.
 EncodeContext EncodeContextOf(const PassContext& context);
 

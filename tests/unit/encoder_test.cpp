@@ -179,9 +179,8 @@ TEST(EncoderPasses, EveryFormWithACodeAddressHasTheSameSizeInBothPasses) {
   }
 }
 
-// Pass 2 without a listing settles the one open field in pass 1's bytes
-// instead of encoding the statement again: it must give the same bytes, or
-// the same error, whatever pass 2 knows of the name and wherever the
+// Pass 2 settles the one open field in pass 1's bytes instead of encoding
+// the statement again: it must give the same bytes, or the same error, whatever pass 2 knows of the name and wherever the
 // statement stands.
 TEST(EncoderPasses, SettlingTheOpenFieldGivesWhatEncodingAgainGives) {
   const char* statements[] = {
@@ -231,7 +230,7 @@ TEST(EncoderPasses, SettlingTheOpenFieldGivesWhatEncodingAgainGives) {
 }
 
 // Only an instruction that one field keeps from being final has an open
-// field; the others are encoded again in pass 2.
+// field; the others are final, or a DD item that pass 2 cannot store.
 TEST_F(EncoderTest, FinalBytesAndDataLeaveNoOpenField) {
   symbols.equs.Append("K", 0x22);
   for (const char* statement : {"MOV A,#K", "LJMP K", "SJMP 5", "DB 1,2", "DW K", "DD 1H2H", "CJNE A,#K,7"}) {

@@ -34,19 +34,35 @@ class PassTwoLine : public testing::Test {
 
 TEST_F(PassTwoLine, AgreesWithPassOne) {
   symbols.labels.Append("L", 0);
-  pass.passOne.statements = {{1, false}};
+  pass.passOne.statements = {{1, true}};
+  pass.passOne.bytes = {0x00};
   EXPECT_EQ(ErrorOfLine("L: NOP"), std::nullopt);
   EXPECT_EQ(pass.locationCounter, 1);
 }
 
+TEST_F(PassTwoLine, SettlesTheOpenFieldPassOneDescribed) {
+  symbols.labels.Append("L", 0x0123);
+  pass.passOne.statements = {{3, false}};
+  pass.passOne.bytes = {0x02, 0x00, 0x00};
+  OpenField open;
+  open.Set(Field::kWord, 1, 0, "L");
+  pass.passOne.openFields = {open};
+  EXPECT_EQ(ErrorOfLine("    LJMP L"), std::nullopt);
+  EXPECT_EQ(pass.locationCounter, 3);
+  EXPECT_EQ(image.UpTo(3)[1], 0x01);
+  EXPECT_EQ(image.UpTo(3)[2], 0x23);
+}
+
 TEST_F(PassTwoLine, ALabelElsewhereThanPassOnePutItStopsTheRun) {
   symbols.labels.Append("L", 5);
-  pass.passOne.statements = {{1, false}};
+  pass.passOne.statements = {{1, true}};
+  pass.passOne.bytes = {0x00};
   EXPECT_EQ(ErrorOfLine("L: NOP"), kPassesDisagree);
 }
 
-TEST_F(PassTwoLine, AStatementOfAnotherSizeThanInPassOneStopsTheRun) {
+TEST_F(PassTwoLine, AnOpenStatementWithoutItsFieldStopsTheRun) {
   pass.passOne.statements = {{2, false}};
+  pass.passOne.bytes = {0x00, 0x00};
   EXPECT_EQ(ErrorOfLine("    NOP"), kPassesDisagree);
 }
 
@@ -55,7 +71,8 @@ TEST_F(PassTwoLine, AStatementPassOneNeverSizedStopsTheRun) {
 }
 
 TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
-  pass.passOne.statements = {{1, false}};
+  pass.passOne.statements = {{1, true}};
+  pass.passOne.bytes = {0x00};
   EXPECT_EQ(ErrorOfLine("    END"), kPassesDisagree);
 }
 
@@ -64,7 +81,7 @@ TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
 class ReplayedPassTwo : public testing::Test {
  protected:
   void Keep(std::size_t statementsBefore, std::size_t label, std::string_view text, KeptLines::Handling handling) {
-    ASSERT_TRUE(pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, handling, {}}, {"T.ASM", "T.ASM"}));
+    pass.passOne.kept.Keep({statementsBefore, label, nullptr, 1, text, handling}, {"T.ASM", "T.ASM"});
   }
   std::optional<int> Error() {
     pass.passTwo = true;
@@ -81,12 +98,16 @@ class ReplayedPassTwo : public testing::Test {
 
 TEST_F(ReplayedPassTwo, AgreesWithPassOne) {
   symbols.labels.Append("L", 1);
-  pass.passOne.statements = {{1, true}, {1, false}};
-  pass.passOne.bytes = {0x00};
-  Keep(1, 1, "INC A", KeptLines::Handling::kStatement);
+  pass.passOne.statements = {{1, true}, {2, false}};
+  pass.passOne.bytes = {0x00, 0x80, 0x00};
+  OpenField open;
+  open.Set(Field::kRel, 1, 2, "L");
+  pass.passOne.openFields = {open};
+  Keep(1, 1, "SJMP L", KeptLines::Handling::kStatement);
   Keep(2, 0, "    END", KeptLines::Handling::kLine);
   EXPECT_EQ(Error(), std::nullopt);
-  EXPECT_EQ(pass.locationCounter, 2);
+  EXPECT_EQ(pass.locationCounter, 3);
+  EXPECT_EQ(image.UpTo(3)[2], 0xFE) << "the jump back to itself";
 }
 
 TEST_F(ReplayedPassTwo, ALabelElsewhereThanPassOnePutItStopsTheRun) {
@@ -109,30 +130,23 @@ TEST_F(ReplayedPassTwo, NoKeptEndStopsTheRun) {
 }
 
 // Texts are kept in blocks of 64 KB: a thousand lines of 200 characters
-// fill several, and each line must come back as it went in, with its open
-// field where it has one (an empty field text included).
+// fill several, and each line must come back as it went in, and where it
+// stands, whatever the size of its line number.
 TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
   using Handling = KeptLines::Handling;
   KeptLines kept;
   const std::string main = "T.ASM";
   const std::string included = "PART.INC";
-  const Handling handlings[] = {Handling::kLine, Handling::kStatement, Handling::kOpenStatement, Handling::kLabelOnly};
+  const Handling handlings[] = {Handling::kLine, Handling::kStatement, Handling::kLabelOnly};
   std::vector<std::string> texts;
-  auto handlingOf = [&](std::size_t k) { return handlings[k % 4]; };
-  auto openOf = [](std::size_t k) {
-    OpenField open;
-    std::string text = k % 8 == 2 ? std::string() : "TARGET" + std::to_string(k);
-    open.Set(k % 2 == 0 ? Field::kRel : Field::kWord, k % 3, static_cast<std::uint8_t>(k), text);
-    return open;
-  };
+  auto handlingOf = [&](std::size_t k) { return handlings[k % 3]; };
+  auto lineNumberOf = [](std::size_t k) { return k % 10 == 9 ? (std::size_t{1} << 32) + k : k + 1; };
   for (std::size_t k = 0; k < 1000; ++k) {
     texts.push_back(std::string(200 - k % 7, static_cast<char>('A' + k % 26)) + std::to_string(k));
     Handling handling = handlingOf(k);
-    OpenField open = handling == Handling::kOpenStatement ? openOf(k) : OpenField();
     std::string_view text = handling == Handling::kLabelOnly ? std::string_view() : std::string_view(texts.back());
-    if (handling == Handling::kOpenStatement) text = open.Text();
     const std::string& file = k / 100 % 2 == 0 ? main : included;
-    ASSERT_TRUE(kept.Keep({k * 2, k % 5, nullptr, k + 1, text, handling, open}, {file, "dir/" + file}));
+    kept.Keep({k * 2, k % 5, nullptr, lineNumberOf(k), text, handling}, {file, "dir/" + file});
   }
   KeptLines::Line line;
   KeptLines::Cursor cursor(kept);
@@ -140,30 +154,13 @@ TEST(KeptLines, GivesBackEveryLineAcrossBlocks) {
     ASSERT_TRUE(cursor.Next(line)) << k;
     EXPECT_EQ(line.statementsBefore, k * 2);
     EXPECT_EQ(line.label, k % 5);
-    EXPECT_EQ(line.lineNumber, k + 1);
+    EXPECT_EQ(line.lineNumber, lineNumberOf(k));
     EXPECT_EQ(line.file->name, k / 100 % 2 == 0 ? main : included);
     EXPECT_EQ(line.file->path, "dir/" + line.file->name);
     ASSERT_EQ(line.handling, handlingOf(k)) << k;
-    if (line.handling != Handling::kOpenStatement) {
-      EXPECT_EQ(line.text, line.handling == Handling::kLabelOnly ? std::string() : texts[k]) << k;
-      continue;
-    }
-    OpenField open = openOf(k);
-    EXPECT_EQ(line.open.Kind(), open.Kind()) << k;
-    EXPECT_EQ(line.open.At(), open.At()) << k;
-    EXPECT_EQ(line.open.Detail(), open.Detail()) << k;
-    EXPECT_EQ(line.open.Text(), open.Text()) << k;
+    EXPECT_EQ(line.text, line.handling == Handling::kLabelOnly ? std::string() : texts[k]) << k;
   }
   EXPECT_FALSE(cursor.Next(line));
-}
-
-TEST(KeptLines, GivesUpOnALineNumberBeyondItsRecords) {
-  KeptLines kept;
-  EXPECT_TRUE(kept.Keep({0, 0, nullptr, 1, "NOP", KeptLines::Handling::kStatement, {}}, {"T.ASM", "T.ASM"}));
-  EXPECT_FALSE(
-      kept.Keep({1, 0, nullptr, std::size_t{1} << 32, "NOP", KeptLines::Handling::kStatement, {}}, {"T.ASM", "T.ASM"}));
-  KeptLines::Line line;
-  EXPECT_FALSE(KeptLines::Cursor(kept).Next(line)) << "nothing is kept once it gives up";
 }
 
 // The number field keeps its five columns and grows only for six digits.
