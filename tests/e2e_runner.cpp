@@ -231,6 +231,11 @@ fs::path RunFolder(const Case& c, const fs::path& workDir) {
 
 bool IsListingFile(const std::string& file) { return file.size() > 4 && file.substr(file.size() - 4) == ".LST"; }
 
+// A quiet run prints no banner: its standard output is compared whole.
+bool IsQuietOption(const std::string& argument) {
+  return argument == "-q" || argument == "-Q" || argument == "--quiet";
+}
+
 bool IsListingOption(const std::string& argument) {
   return argument == "/L" || argument == "/l" || argument == "-L" || argument == "-l";
 }
@@ -254,9 +259,13 @@ void ExpectCase(const Case& c, bool withoutListing) {
   RunResult result = RunProgram(RunFolder(c, workDir), scratch, arguments);
   EXPECT_FALSE(result.timedOut) << "the run did not end within " << kTimeLimit.count() << " seconds";
 
-  const std::string banner = kBanner;
-  EXPECT_EQ(result.out.substr(0, banner.size()), banner) << "the banner";
-  std::string out = MaskElapsed(result.out.substr(std::min(banner.size(), result.out.size())));
+  std::string out = result.out;
+  if (std::none_of(arguments.begin(), arguments.end(), IsQuietOption)) {
+    const std::string banner = kBanner;
+    EXPECT_EQ(out.substr(0, banner.size()), banner) << "the banner";
+    out.erase(0, std::min(banner.size(), out.size()));
+  }
+  out = MaskElapsed(out);
   if (fs::exists(expectDir / "exit")) {
     EXPECT_EQ(std::to_string(result.exitCode), Lines(ReadWhole(expectDir / "exit")).at(0)) << "exit code";
   }

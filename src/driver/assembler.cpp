@@ -19,17 +19,13 @@ namespace {
 constexpr const char* kProgressMark = "\xE2\x96\xA0";  // a small filled square
 constexpr long kHundredthsPerDay = 24L * 60 * 60 * 100;
 
-void PrintBanner(Host& host) {
-  std::array<std::string, 3> lines = BannerLines();
-  host.WriteOut("\n" + lines[0] + "\n" + lines[1] + "\n");
-  host.SetTextColour(TextColour::kLightCyan);
-  host.WriteOut(lines[2] + "\n");
-  host.SetTextColour(TextColour::kLightGrey);
-  host.WriteOut("\n");
+// The console text of a run that goes well, none of it in a quiet run.
+void Say(Host& host, const RunState& run, const std::string& text) {
+  if (!run.options.quiet) host.WriteOut(text);
 }
 
-void PrintProgress(Host& host, const char* text) {
-  host.WriteOut(std::string(kProgressMark) + " " + text + "\n\n");
+void PrintProgress(Host& host, const RunState& run, const char* text) {
+  Say(host, run, std::string(kProgressMark) + " " + text + "\n\n");
 }
 
 // A failed allocation here or later is error 2 (RunAssembler).
@@ -123,8 +119,7 @@ void WriteOutputs(Host& host, RunState& run) {
 }
 
 // Gives the exit code of a run that the command line ends early, else 0.
-int Assemble(Host& host, RunState& run) {
-  std::vector<std::string> arguments = host.Arguments();
+int Assemble(Host& host, RunState& run, const std::vector<std::string>& arguments) {
   if (arguments.empty()) throw FatalError(ErrorCode::kNoInputFile);
   CommandLine commandLine = ParseCommandLine(host, arguments);
   if (!commandLine.options) return commandLine.exitCode;
@@ -140,12 +135,12 @@ int Assemble(Host& host, RunState& run) {
   if (run.options.inputFileName.empty()) throw FatalError(ErrorCode::kNoInputFile);
   run.source->OpenMain(host);
   ReadDefinitions(host, run);
-  PrintProgress(host, "Koniec czytania zbioru definicyjnego");
+  PrintProgress(host, run, "Koniec czytania zbioru definicyjnego");
 
   run.pass.passOne.keepsLines = !run.options.listingWanted;
   RunPass(host, run, Pass1Line);
   if (!run.pass.endSeen) throw FatalError(ErrorCode::kNoEnd);
-  PrintProgress(host, "Koniec przebiegu 1");
+  PrintProgress(host, run, "Koniec przebiegu 1");
 
   StartPassTwo(host, run);
   if (run.pass.passOne.keepsLines) {
@@ -160,10 +155,10 @@ int Assemble(Host& host, RunState& run) {
     run.listing->Summary(run.options.inputFileName, run.pass.codeByteTotal, elapsed);
     run.listing.reset();
   }
-  host.WriteOut(std::string(kProgressMark) + " Koniec przebiegu 2\n");
+  Say(host, run, std::string(kProgressMark) + " Koniec przebiegu 2\n");
   run.source->CloseMain();
   auto [success, totals] = SuccessSummary(run.options.inputFileName, run.pass.codeByteTotal, elapsed);
-  host.WriteOut("\n" + success + "\n\n" + totals + "\n");
+  Say(host, run, "\n" + success + "\n\n" + totals + "\n");
   host.FlushOut();
   return 0;
 }
@@ -181,11 +176,12 @@ std::string ElapsedText(const TimeOfDay& start, const TimeOfDay& end) {
 }
 
 int RunAssembler(Host& host, DiagnosticSink* frontEnd) {
-  PrintBanner(host);
+  std::vector<std::string> arguments = host.Arguments();
+  if (!AsksForQuiet(arguments)) PrintBanner(host);
   RunState run;
   run.frontEnd = frontEnd;
   try {
-    return Assemble(host, run);
+    return Assemble(host, run, arguments);
   } catch (const FatalError& error) {
     ReportFatalError(host, error, run);
     return 1;

@@ -32,4 +32,13 @@ std::array<std::string, 3> BannerLines() {
   return {UnscrambleText(kStoredLines[0]), UnscrambleText(kStoredLines[1]), UnscrambleText(kStoredLines[2])};
 }
 
+void PrintBanner(Host& host) {
+  std::array<std::string, 3> lines = BannerLines();
+  host.WriteOut("\n" + lines[0] + "\n" + lines[1] + "\n");
+  host.SetTextColour(TextColour::kLightCyan);
+  host.WriteOut(lines[2] + "\n");
+  host.SetTextColour(TextColour::kLightGrey);
+  host.WriteOut("\n");
+}
+
 }  // namespace tevron

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/host.h"
+
 namespace tevron {
 
 // Plain character i (from 1) of a stored line of length L is
@@ -14,5 +16,9 @@ std::string UnscrambleText(const std::vector<std::uint8_t>& stored);
 
 // The banner's plain lines, in order.
 std::array<std::string, 3> BannerLines();
+
+// The banner on the console: an empty line, the three lines (the third in
+// light cyan), an empty line; later text is light grey.
+void PrintBanner(Host& host);
 
 }  // namespace tevron

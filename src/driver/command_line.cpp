@@ -1,8 +1,10 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <map>
 
 #include "common/text.h"
+#include "driver/banner.h"
 
 namespace tevron {
 namespace {
@@ -45,9 +47,14 @@ ArgumentKind KindOf(const std::string& argument) {
       {"/m", ArgumentKind::kDepend},   {"/M", ArgumentKind::kDepend},   {"-m", ArgumentKind::kDepend},  {"-M", ArgumentKind::kDepend},
       {"/w", ArgumentKind::kWarnings}, {"/W", ArgumentKind::kWarnings}, {"-w", ArgumentKind::kWarnings}, {"-W", ArgumentKind::kWarnings},
       {"--diagnostics=gnu", ArgumentKind::kGnuDiagnostics}, {"--diagnostics=json", ArgumentKind::kJsonDiagnostics},
+      {"-q", ArgumentKind::kQuiet},    {"-Q", ArgumentKind::kQuiet},    {"--quiet", ArgumentKind::kQuiet},
   };
   auto option = kOptionWords.find(argument);
   return option == kOptionWords.end() ? ArgumentKind::kFileName : option->second;
+}
+
+bool AsksForQuiet(const std::vector<std::string>& arguments) {
+  return std::ranges::any_of(arguments, [](const std::string& argument) { return KindOf(argument) == ArgumentKind::kQuiet; });
 }
 
 std::string BaseName(const std::string& argument) {
@@ -58,13 +65,16 @@ std::string BaseName(const std::string& argument) {
 
 CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& arguments) {
   Options options;
+  options.quiet = AsksForQuiet(arguments);
   for (const std::string& argument : arguments) {
     switch (KindOf(argument)) {
       case ArgumentKind::kUsage:
         ShowUsage(host);
         return {std::nullopt, 0};
       case ArgumentKind::kVersion:
-        // The banner printed before the arguments names the program and its version.
+        // The banner names the program and its version; a quiet run has
+        // not printed it before the arguments.
+        if (options.quiet) PrintBanner(host);
         return {std::nullopt, 0};
       case ArgumentKind::kHex:
         options.hexWanted = true;
@@ -93,6 +103,7 @@ CommandLine ParseCommandLine(Host& host, const std::vector<std::string>& argumen
       case ArgumentKind::kJsonDiagnostics:
         options.diagnostics = DiagnosticFormat::kJson;
         break;
+      case ArgumentKind::kQuiet: break;  // taken before the first argument
       case ArgumentKind::kFileName:
         if ((StartsWith(argument, "/") || StartsWith(argument, "--diagnostics=")) && !host.IsRegularFile(argument)) {
           // An absolute path to an existing file is a file name, not an option.

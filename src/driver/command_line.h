@@ -20,6 +20,7 @@ struct Options {
   bool dependWanted = false;   // make's dependencies
   bool warningsWanted = false;  // /W
   DiagnosticFormat diagnostics = DiagnosticFormat::kConsole;  // --diagnostics=gnu|json
+  bool quiet = false;  // no banner, progress lines or summary on standard output
   std::string inputFileName;  // the last file-name argument, whole; empty when none
   std::string hexFileName;
   std::string binFileName;
@@ -35,8 +36,12 @@ struct Options {
 // What one argument asks for. Anything that is not an option word is a
 // file name (or, starting with "/", an unknown option).
 enum class ArgumentKind { kUsage, kVersion, kHex, kBin, kListing, kSymbols, kDebug, kDepend, kWarnings, kGnuDiagnostics, kJsonDiagnostics,
-                          kFileName };
+                          kQuiet, kFileName };
 ArgumentKind KindOf(const std::string& argument);
+
+// True when any argument, wherever it stands, asks for a quiet run: the
+// banner, printed before the arguments are read, depends on it.
+bool AsksForQuiet(const std::vector<std::string>& arguments);
 
 // The output files' base name: after the last "/", "\" or ":", up to the
 // first ".", at most 8 characters.
@@ -44,7 +49,8 @@ std::string BaseName(const std::string& argument);
 
 // What the arguments ask for: a run with its options, or an end of the
 // program here with its exit code (after the usage text, --version, an
-// unknown option, a file that does not exist).
+// unknown option, a file that does not exist). The usage text and
+// --version are what the user asked for and show in a quiet run too.
 struct CommandLine {
   std::optional<Options> options;  // empty when the run ends here
   int exitCode = 0;

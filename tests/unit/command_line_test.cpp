@@ -24,6 +24,9 @@ TEST(ArgumentKinds, DashFormsAndLongWordsAreAliasesNearMissesAreFileNames) {
       {"-", ArgumentKind::kFileName},    {"--", ArgumentKind::kFileName},    {"--HELP", ArgumentKind::kFileName},
       {"-help", ArgumentKind::kFileName}, {"--version=1", ArgumentKind::kFileName},
       {"--hex", ArgumentKind::kFileName}, {"H", ArgumentKind::kFileName},    {"??", ArgumentKind::kFileName},
+      {"-q", ArgumentKind::kQuiet},      {"-Q", ArgumentKind::kQuiet},       {"--quiet", ArgumentKind::kQuiet},
+      {"/q", ArgumentKind::kFileName},   {"/Q", ArgumentKind::kFileName},    {"--QUIET", ArgumentKind::kFileName},
+      {"-quiet", ArgumentKind::kFileName}, {"-qh", ArgumentKind::kFileName},
   };
   for (const KindCase& c : cases) {
     EXPECT_EQ(KindOf(c.argument), c.kind) << c.argument;

@@ -43,6 +43,21 @@ TEST_F(RunTest, AssemblesInMemory) {
   EXPECT_EQ(host.colours, (std::vector<TextColour>{TextColour::kLightCyan, TextColour::kLightGrey}));
 }
 
+// Nothing of a quiet run reaches standard output, not even a colour change.
+TEST_F(RunTest, AQuietRunPrintsNothingButItsErrors) {
+  host.arguments = {"/H", "T.ASM", "-q"};
+  EXPECT_EQ(RunAssembler(host), 0);
+  EXPECT_EQ(host.out, "");
+  EXPECT_TRUE(host.colours.empty());
+  EXPECT_EQ(host.File("T.HEX"), ":03000000010200FA\r\n:00000001FF\r\n");
+
+  host.out.clear();
+  host.files["T.ASM"] = "CPU 8051.DEF\r\n    NOPE\r\n    END\r\n";
+  EXPECT_EQ(RunAssembler(host), 1);
+  EXPECT_EQ(host.out, "");
+  EXPECT_EQ(host.err, "Zbior: \"T.ASM\"\nBlad w 2 linii: Nieznany mnemonik\n\"    NOPE\"\n");
+}
+
 TEST_F(RunTest, AnOutputThatCannotBeCreatedEndsTheRunAndRemovesTheOthers) {
   host.failingCreates.insert("T.HEX");
   EXPECT_EQ(RunAssembler(host), 1);

@@ -1,0 +1,4 @@
+CPU 8051.DEF
+    NOP
+    CALL 100H
+    END

@@ -1,0 +1,3 @@
+CPU 8051.DEF
+    DB 1
+    END
