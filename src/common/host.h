@@ -50,15 +50,16 @@ class Host {
   virtual bool IsRegularFile(const std::string& path) = 0;
   // True when both names lead to one existing file.
   virtual bool SameFile(const std::string& first, const std::string& second) = 0;
-  // True when the name is a symbolic link, or one of several hard links to a
-  // file: writing through it would change a file that has other names.
-  virtual bool IsLink(const std::string& path) = 0;
   // The names in a directory, without "." and ".."; empty when it cannot be read.
   virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
   // Nothing when the file cannot be opened for reading.
   virtual std::unique_ptr<InputStream> OpenForReading(const std::string& path) = 0;
-  // Creates or truncates the file, never through a symbolic link; nothing
-  // when that fails.
+  // An output file, empty, under a name of its own: what was there is
+  // replaced when it is a link (symbolic, or one of several hard links: the
+  // file it leads to keeps its contents), written over when it is a file of
+  // its own. Nothing when the file cannot be made, when the name holds
+  // anything else (a FIFO, a device, a socket, a folder: left as it is) and
+  // when its status cannot be read.
   virtual std::unique_ptr<OutputStream> CreateFile(const std::string& path) = 0;
   // Removes the name (never what a symbolic link leads to); false when the
   // name is still there.

@@ -37,15 +37,15 @@ void AllocateBuffers(RunState& run) {
 
 // Every output of the run is created here. An output named like a file the
 // run reads (the source given as P.LST with /L, say) would destroy it: that
-// is a failure to write the output. A link at the name is removed first, so
-// that the file it leads to is never truncated nor, when the run fails,
-// deleted; and the name is recorded only once this run has created it.
+// is a failure to write the output. The host replaces a link at the name
+// and makes no file where the name holds anything but a file of its own;
+// the name is recorded only once this run has created it, so that a failed
+// run removes its own files and nothing else.
 template <typename Output>
 void CreateOutput(Host& host, RunState& run, const std::string& name, std::optional<Output>& output) {
   for (const std::string& input : run.source->InputPaths()) {
     if (host.SameFile(input, name)) throw FatalError(ErrorCode::kWriteFailed, name);
   }
-  if (host.IsLink(name) && !host.RemoveFile(name)) throw FatalError(ErrorCode::kWriteFailed, name);
   output.emplace(host, name);
   run.createdFiles.push_back(name);
 }

@@ -60,10 +60,14 @@ std::string MemoryHost::Normalise(const std::string& path) {
 std::string MemoryHost::Target(const std::string& path) const {
   std::string name = Normalise(path);
   auto link = links.find(name);
-  return link == links.end() ? name : Normalise(link->second);
+  if (link != links.end()) name = Normalise(link->second);
+  auto hardLink = hardLinks.find(name);
+  return hardLink == hardLinks.end() ? name : Normalise(hardLink->second);
 }
 
-bool MemoryHost::IsRegularFile(const std::string& path) { return files.count(Target(path)) != 0; }
+bool MemoryHost::IsRegularFile(const std::string& path) {
+  return failingStats.count(Normalise(path)) == 0 && files.count(Target(path)) != 0;
+}
 
 std::vector<std::string> MemoryHost::ListDirectory(const std::string& path) {
   std::string folder = Normalise(path);
@@ -76,24 +80,29 @@ std::vector<std::string> MemoryHost::ListDirectory(const std::string& path) {
   };
   for (const auto& [name, contents] : files) collect(name);
   for (const std::string& name : folders) collect(name);
+  for (const auto& [name, target] : links) collect(name);
+  for (const auto& [name, file] : hardLinks) collect(name);
+  for (const std::string& name : specialFiles) collect(name);
   return {names.begin(), names.end()};
 }
 
 std::unique_ptr<InputStream> MemoryHost::OpenForReading(const std::string& path) {
+  if (!IsRegularFile(path)) return nullptr;
   std::string name = Target(path);
   auto file = files.find(name);
-  if (file == files.end() || unreadable.count(name) != 0) return nullptr;
+  if (unreadable.count(name) != 0) return nullptr;
   auto limit = readLimits.find(name);
   return std::make_unique<StringInput>(file->second, limit == readLimits.end() ? std::string::npos : limit->second);
 }
 
-// A creation through a link writes to the file the link leads to, as an
-// open() of a hard link does: the driver has to remove the link first.
 std::unique_ptr<OutputStream> MemoryHost::CreateFile(const std::string& path) {
-  std::string name = Target(path);
-  if (failingCreates.count(name) != 0 || folders.count(name) != 0) return nullptr;
+  std::string name = Normalise(path);
+  if (failingStats.count(name) != 0 || specialFiles.count(name) != 0 || folders.count(name) != 0) return nullptr;
+  bool link = links.count(name) != 0 || hardLinks.count(name) != 0;
+  if ((link && !RemoveFile(name)) || failingCreates.count(name) != 0) return nullptr;
   std::string& file = files[name];
   file.clear();
+  created.insert(name);
   auto limit = writeLimits.find(name);
   return std::make_unique<StringOutput>(file, limit == writeLimits.end() ? std::string::npos : limit->second,
                                         failingCloses.count(name) != 0);
@@ -102,8 +111,27 @@ std::unique_ptr<OutputStream> MemoryHost::CreateFile(const std::string& path) {
 bool MemoryHost::RemoveFile(const std::string& path) {
   std::string name = Normalise(path);
   if (failingRemoves.count(name) != 0) return false;
-  if (links.erase(name) == 0) files.erase(name);
+  bool there = links.erase(name) + hardLinks.erase(name) + specialFiles.erase(name) != 0;
+  if (!there && files.count(name) != 0) {
+    RemoveSharedName(name);
+    there = true;
+  }
+  if (there) removed.insert(name);
   return true;
+}
+
+void MemoryHost::RemoveSharedName(const std::string& name) {
+  auto heir = std::find_if(hardLinks.begin(), hardLinks.end(),
+                           [&](const auto& hardLink) { return Normalise(hardLink.second) == name; });
+  if (heir != hardLinks.end()) {
+    std::string newName = heir->first;
+    files[newName] = std::move(files[name]);
+    hardLinks.erase(heir);
+    for (auto& [other, file] : hardLinks) {
+      if (Normalise(file) == name) file = newName;
+    }
+  }
+  files.erase(name);
 }
 
 TimeOfDay MemoryHost::Now() {

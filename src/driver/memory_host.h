@@ -1,5 +1,8 @@
 // A host held wholly in memory, for tests and the fuzzer: files are strings
 // by path, the clock gives scripted readings, the console is two strings.
+// It keeps to the real host's rules for outputs (a link at the name is
+// replaced, anything but a file of its own refused) and logs what a run
+// created and removed.
 #pragma once
 
 #include <map>
@@ -16,7 +19,10 @@ class MemoryHost : public Host {
   std::vector<std::string> arguments;
   std::map<std::string, std::string> files;        // by path, "./" and "//" folded away
   std::set<std::string> folders;                   // folders beyond those that hold files
-  std::map<std::string, std::string> links;        // link names and the paths they lead to
+  std::map<std::string, std::string> links;        // symbolic links and the paths they lead to
+  std::map<std::string, std::string> hardLinks;    // further names of a file, and the name in `files`
+  std::set<std::string> specialFiles;              // FIFOs, devices and sockets
+  std::set<std::string> failingStats;              // names whose status cannot be read
   std::set<std::string> unreadable;                // files that exist but fail to open
   std::map<std::string, std::size_t> readLimits;   // files whose reading fails past so many bytes
   std::set<std::string> failingCreates;            // output files that cannot be created
@@ -28,6 +34,8 @@ class MemoryHost : public Host {
   std::string out;
   std::string err;
   std::vector<TextColour> colours;  // every colour set, in order
+  std::set<std::string> created;    // every name a file was made under, "./" and "//" folded away
+  std::set<std::string> removed;    // every name removed
 
   static std::string Normalise(const std::string& path);
   bool HasFile(const std::string& path) const { return files.count(Normalise(path)) != 0; }
@@ -36,9 +44,8 @@ class MemoryHost : public Host {
   std::vector<std::string> Arguments() override { return arguments; }
   bool IsRegularFile(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override {
-    return IsRegularFile(first) && Target(first) == Target(second);
+    return IsRegularFile(first) && IsRegularFile(second) && Target(first) == Target(second);
   }
-  bool IsLink(const std::string& path) override { return links.count(Normalise(path)) != 0; }
   std::vector<std::string> ListDirectory(const std::string& path) override;
   std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputStream> CreateFile(const std::string& path) override;
@@ -51,8 +58,11 @@ class MemoryHost : public Host {
   void FlushOut() override {}
 
  private:
-  // The file a name leads to: the name itself unless it is a link.
+  // The name in `files` of what a name leads to: the name itself unless it
+  // is a link.
   std::string Target(const std::string& path) const;
+  // Removes a name of a file that has further hard links: they keep it.
+  void RemoveSharedName(const std::string& name);
 
   std::size_t clockReadings_ = 0;
 };

@@ -91,6 +91,13 @@ sigset_t EndingSignals() {
 // half written.
 class CreatedFileList {
  public:
+  // A file is made only where a slot will hold its name.
+  bool HasRoom() const {
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+      if (used_[slot] == 0) return true;
+    }
+    return false;
+  }
   void Add(const std::string& path) {
     if (path.size() >= PATH_MAX) return;  // too long a name cannot have been created
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
@@ -116,7 +123,7 @@ class CreatedFileList {
   }
 
  private:
-  static constexpr std::size_t kSlots = 3;  // the HEX file, the listing, the binary file
+  static constexpr std::size_t kSlots = 4;  // the HEX file, the listing, the binary file, the symbol file
   char paths_[kSlots][PATH_MAX] = {};
   volatile std::sig_atomic_t used_[kSlots] = {};
 };
@@ -150,6 +157,46 @@ bool ColoursWanted() {
   if (noColour != nullptr && *noColour != '\0') return false;
   if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
   return ::isatty(1) == 1;
+}
+
+// A new file at a name that holds nothing: O_EXCL takes no name that was
+// filled in meanwhile, not even by a link.
+int CreateNewFile(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// The file of its own found at `named`, opened and emptied; -1 when what is
+// open is not that file any more (a link or a FIFO put at the name after the
+// check), which is then left as it is. Opened without blocking: a FIFO put
+// there without a reader must not hold the run while the signals are held.
+int OverwriteOwnFile(const std::string& path, const struct stat& named) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat opened {};
+  bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+              opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+  if (!same || ::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// An output's name holds nothing, a file of its own (written over), or a
+// link: a symbolic one, or one of several hard links, which is removed
+// first so that the file it leads to keeps its contents. Anything else (a
+// FIFO, a device, a socket, a folder) is neither opened nor removed, and a
+// name whose status cannot be read is taken for none of these: either one
+// ends the run with the output's write error.
+int OpenOutput(const std::string& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0) return errno == ENOENT ? CreateNewFile(path) : -1;
+  if (S_ISLNK(named.st_mode) || (S_ISREG(named.st_mode) && named.st_nlink > 1)) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return CreateNewFile(path);
+  }
+  if (!S_ISREG(named.st_mode)) return -1;
+  return OverwriteOwnFile(path, named);
 }
 
 }  // namespace
@@ -213,23 +260,14 @@ std::unique_ptr<InputStream> RealHost::OpenForReading(const std::string& path) {
   return std::make_unique<FdInput>(fd);
 }
 
-bool RealHost::IsLink(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 &&
-         (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && status.st_nlink > 1));
-}
-
 std::unique_ptr<OutputStream> RealHost::CreateFile(const std::string& path) {
-  // A symbolic link put at the name after the driver removed one is not
-  // followed: that is a failure to create the file. The open must not block
-  // (a FIFO without a reader) while the ending signals are held.
   int fd = -1;
   WithTerminationHeld([&] {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (!createdFiles.HasRoom()) return;
+    fd = OpenOutput(path);
     if (fd >= 0) createdFiles.Add(path);
   });
   if (fd < 0) return nullptr;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<FdOutput>(fd);
 }
 

@@ -24,7 +24,6 @@ class RealHost : public Host {
   std::vector<std::string> Arguments() override { return arguments_; }
   bool IsRegularFile(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
-  bool IsLink(const std::string& path) override;
   std::vector<std::string> ListDirectory(const std::string& path) override;
   std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputStream> CreateFile(const std::string& path) override;

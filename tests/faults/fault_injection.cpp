@@ -1,5 +1,5 @@
 // An LD_PRELOAD library that makes one file call of the program fail:
-//   TEVRON_FAULT_CALL  open, read, write, close or unlink
+//   TEVRON_FAULT_CALL  open, read, write, close, unlink or lstat
 //   TEVRON_FAULT_AT    which call of that kind, counted from 1
 //   TEVRON_FAULT_KIND  ENOSPC, EIO or EINTR (the call fails with that error),
 //                      or SHORT (a read or write moves half the bytes asked),
@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,8 +24,8 @@
 
 namespace {
 
-enum Call { kOpen, kRead, kWrite, kClose, kUnlink, kCallCount };
-const char* const kCallNames[kCallCount] = {"open", "read", "write", "close", "unlink"};
+enum Call { kOpen, kRead, kWrite, kClose, kUnlink, kLstat, kCallCount };
+const char* const kCallNames[kCallCount] = {"open", "read", "write", "close", "unlink", "lstat"};
 
 constexpr int kMaxDescriptors = 1024;
 
@@ -157,6 +158,14 @@ int unlink(const char* path) {
     return -1;
   }
   return Next<int (*)(const char*)>("unlink")(path);
+}
+
+int lstat(const char* path, struct stat* status) {
+  if (Strikes(kLstat, path) && TheSettings().error != 0) {
+    errno = TheSettings().error;
+    return -1;
+  }
+  return Next<int (*)(const char*, struct stat*)>("lstat")(path, status);
 }
 
 }  // extern "C"

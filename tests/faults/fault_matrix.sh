@@ -2,12 +2,12 @@
 # Runs the real program with the options given (/H /L /B, or /H /B: pass 2
 # then works from what pass 1 kept) on a source with an included file, and
 # on one whose chip file is found only among the shipped definitions, and
-# makes every single open, read, write, close and unlink call fail in turn,
-# with every fault that suits the call. Each run must either end with exit 1,
-# the message that names the file struck and no output left, or absorb the
-# fault (a retry, a short count) and leave outputs identical to a run without
-# faults; an interrupted or short read or write must be absorbed. No input
-# and no unrelated file may change.
+# makes every single open, read, write, close, unlink and lstat call fail in
+# turn, with every fault that suits the call. Each run must either end with
+# exit 1, the message that names the file struck and no output left, or
+# absorb the fault (a retry, a short count) and leave outputs identical to a
+# run without faults; an interrupted or short read or write must be absorbed.
+# No input and no unrelated file may change.
 #   fault_matrix.sh TEVRON FAULT_LIBRARY OPTIONS
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
@@ -120,7 +120,7 @@ for scenario in good bad shipped; do
   run_once "$work/$scenario"
   declare -A counts=()
   while read -r name count; do counts[$name]=$count; done <"$work/log"
-  for call in open read write close unlink; do
+  for call in open read write close unlink lstat; do
     for kind in $(kinds_of "$call"); do
       for ((at = 1; at <= counts[$call]; ++at)); do
         label="$scenario $call #$at $kind"

@@ -84,6 +84,57 @@ for options in "${option_sets[@]}"; do
   done
 done
 
+# A name whose status cannot be read (lstat fails, as on a network file
+# system) is not taken for a file of its own: the file a hard link there
+# shares keeps its contents.
+for kind in EIO EINTR; do
+  label="lstat failing with $kind on a hard link at an output name"
+  fresh '    NOP'
+  ln KEEP.TXT F.LST
+  TEVRON_FAULT_CALL=lstat TEVRON_FAULT_AT=1 TEVRON_FAULT_KIND=$kind LD_PRELOAD="$library" \
+    "$tevron" /H /L /B F.ASM >/dev/null 2>err
+  expect_exit $? 1
+  grep -qxF 'Blad zapisu zbioru "F.LST" !' err || fail "message: $(cat err)"
+  keep_intact
+  link_kept F.LST
+  no_outputs F.HEX F.BIN
+done
+
+# A FIFO (with a reader waiting), a device node, a socket or a folder at an
+# output name is neither written into nor removed: the run ends with that
+# output's write error and removes only the files it made.
+make_fifo() { mkfifo "$1" && exec 3<>"$1"; }
+make_device() { mknod "$1" c 1 3 2>/dev/null; }  # the numbers of /dev/null
+make_folder() { mkdir "$1"; }
+make_socket() { python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1" 2>/dev/null; }
+while read -r kind name test; do
+  label="a $kind at $name"
+  fresh '    NOP'
+  if ! "make_$kind" "$name"; then
+    echo "note: no $kind can be made here, that case is left out"
+    continue
+  fi
+  "$tevron" /H /L /B F.ASM >/dev/null 2>err
+  expect_exit $? 1
+  grep -qxF "Blad zapisu zbioru \"$name\" !" err || fail "message: $(cat err)"
+  test "$test" "$name" || fail "$name is gone or changed its kind"
+  if [[ $kind == fifo ]]; then
+    read -r -t 0 -u 3 && fail "something was written into the FIFO"
+    exec 3<&-
+  fi
+  for other in F.HEX F.LST F.BIN; do
+    [[ $other == "$name" ]] || no_outputs "$other"
+  done
+  keep_intact
+done <<'SPECIAL'
+fifo F.HEX -p
+fifo F.BIN -p
+device F.BIN -c
+device F.LST -c
+socket F.HEX -S
+folder F.LST -d
+SPECIAL
+
 label="a link to the source at an output name"
 fresh '    NOP'
 ln -s F.ASM F.LST
