@@ -175,11 +175,11 @@ std::string ElapsedText(const TimeOfDay& start, const TimeOfDay& end) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-int RunAssembler(Host& host, DiagnosticSink* frontEnd) {
+namespace {
+
+int RunWith(Host& host, RunState& run) {
   std::vector<std::string> arguments = host.Arguments();
   if (!AsksForQuiet(arguments)) PrintBanner(host);
-  RunState run;
-  run.frontEnd = frontEnd;
   try {
     return Assemble(host, run, arguments);
   } catch (const FatalError& error) {
@@ -189,6 +189,29 @@ int RunAssembler(Host& host, DiagnosticSink* frontEnd) {
     ReportFatalError(host, FatalError(ErrorCode::kOutOfMemory), run);
     return 1;
   }
+}
+
+}  // namespace
+
+int RunAssembler(Host& host, DiagnosticSink* frontEnd) {
+  RunState run;
+  run.frontEnd = frontEnd;
+  return RunWith(host, run);
+}
+
+SourceCheck CheckSource(Host& host, DiagnosticSink& frontEnd) {
+  RunState run;
+  run.frontEnd = &frontEnd;
+  SourceCheck check;
+  check.exitCode = RunWith(host, run);
+  if (run.source) {
+    check.cpuLine = run.source->CpuDeclarationLine();
+    check.inputPaths = run.source->InputPaths();
+  }
+  check.definitionPath = run.definitionPath;
+  check.symbols = std::move(run.symbols);
+  check.references = std::move(run.references);
+  return check;
 }
 
 }  // namespace tevron

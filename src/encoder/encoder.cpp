@@ -184,4 +184,12 @@ void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOn
   }
 }
 
+std::vector<std::string_view> MnemonicNames() {
+  std::vector<std::string_view> names;
+  for (auto group : {ArithmeticLogicMnemonics(), DataTransferMnemonics(), BranchMnemonics()}) {
+    for (const Mnemonic& mnemonic : group) names.push_back(mnemonic.name);
+  }
+  return names;
+}
+
 }  // namespace tevron

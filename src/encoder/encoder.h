@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "common/code.h"
 #include "encoder/operands.h"
@@ -49,5 +50,8 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
 // field settled; raises the field's error as encoding it again would.
 void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
                      const EncodeContext& context, Code& code);
+
+// Every mnemonic the encoder knows, for an editor's completion.
+std::vector<std::string_view> MnemonicNames();
 
 }  // namespace tevron

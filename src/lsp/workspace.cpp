@@ -1,0 +1,165 @@
+#include "lsp/workspace.h"
+
+#include <algorithm>
+
+#include "lsp/overlay_host.h"
+#include "lsp/uri.h"
+#include "source/line_reader.h"
+
+namespace tevron::lsp {
+namespace {
+
+class Collected : public DiagnosticSink {
+ public:
+  explicit Collected(std::vector<Diagnostic>& all) : all_(all) {}
+  void Report(const Diagnostic& diagnostic) override { all_.push_back(diagnostic); }
+
+ private:
+  std::vector<Diagnostic>& all_;
+};
+
+bool InDefinitionFile(const Diagnostic& diagnostic) {
+  return diagnostic.severity == Severity::kError &&
+         (diagnostic.code == static_cast<int>(ErrorCode::kBadDefinitionEqu) ||
+          diagnostic.code == static_cast<int>(ErrorCode::kDuplicateDefinition));
+}
+
+}  // namespace
+
+bool Workspace::Open(const std::string& uri, std::string text) {
+  std::optional<std::string> path = PathOfUri(uri);
+  if (!path) return false;
+  std::string normalised = MemoryHost::Normalise(*path);
+  paths_[uri] = normalised;
+  buffers_.files[normalised] = std::move(text);
+  return true;
+}
+
+bool Workspace::Change(const std::string& uri, std::string text) {
+  auto path = paths_.find(uri);
+  if (path == paths_.end()) return Open(uri, std::move(text));
+  buffers_.files[path->second] = std::move(text);
+  return true;
+}
+
+void Workspace::Close(const std::string& uri) {
+  auto path = paths_.find(uri);
+  if (path == paths_.end()) return;
+  buffers_.files.erase(path->second);
+  checks_.erase(path->second);
+  paths_.erase(path);
+}
+
+std::optional<std::string> Workspace::PathOf(const std::string& uri) const {
+  auto path = paths_.find(uri);
+  if (path != paths_.end()) return path->second;
+  std::optional<std::string> fromUri = PathOfUri(uri);
+  if (!fromUri) return std::nullopt;
+  return MemoryHost::Normalise(*fromUri);
+}
+
+std::optional<std::string> Workspace::LineOf(const std::string& path, std::size_t line) {
+  OverlayHost host(buffers_, disk_, FolderOf(path));
+  return ReadLineNumbered(host, path, line + 1);
+}
+
+Marker Workspace::WholeLine(const std::string& path, std::size_t number, const Diagnostic& diagnostic,
+                           std::string message) {
+  // A line after the file's last one (a missing END) is shown on the last.
+  std::size_t line = number == 0 ? 0 : number - 1;
+  std::optional<std::string> text = LineOf(path, line);
+  while (!text && line > 0) text = LineOf(path, --line);
+  return {line, 0, text ? text->size() : 0, diagnostic.severity, diagnostic.code, std::move(message)};
+}
+
+// Each diagnostic at the line the run names, with what the run knows beyond
+// the fixed text; one in an included or definition file also at the line
+// that brought the file in.
+std::vector<std::pair<std::string, Marker>> Workspace::MarkersOf(const std::string& path, const Checked& checked) {
+  std::vector<std::pair<std::string, Marker>> found;
+  OverlayHost host(buffers_, disk_, FolderOf(path));
+  for (const Diagnostic& diagnostic : checked.diagnostics) {
+    std::string file = diagnostic.file.empty() ? path : host.Resolve(diagnostic.file);
+    std::string message = diagnostic.text;
+    if (!diagnostic.detail.empty()) message += "\n" + diagnostic.detail;
+    found.emplace_back(file, WholeLine(file, std::max<std::size_t>(diagnostic.line, 1), diagnostic, message));
+    if (!diagnostic.includedFrom) continue;
+    std::string from = host.Resolve(diagnostic.includedFrom->file);
+    std::string where = (InDefinitionFile(diagnostic) ? "W zbiorze definicyjnym " : "W dolaczonym zbiorze ") +
+                        FileNameOf(file) + ", linia " + std::to_string(diagnostic.line) + ": ";
+    found.emplace_back(from, WholeLine(from, diagnostic.includedFrom->line, diagnostic, where + message));
+  }
+  return found;
+}
+
+MarkersByUri Workspace::Refresh(const std::string& touched) {
+  checks_.clear();
+  for (const auto& [uri, path] : paths_) {
+    OverlayHost host(buffers_, disk_, FolderOf(path), FileNameOf(path));
+    Checked checked;
+    Collected collected(checked.diagnostics);
+    checked.check = CheckSource(host, collected);
+    checked.main = std::none_of(checked.diagnostics.begin(), checked.diagnostics.end(), [](const Diagnostic& d) {
+      return d.severity == Severity::kError && d.code == static_cast<int>(ErrorCode::kNoCpuDeclaration);
+    });
+    for (const std::string& file : checked.check.inputPaths) checked.files.push_back(host.Resolve(file));
+    if (checked.main) checked.index = SymbolIndex(checked.check, host, path);
+    checks_.emplace(path, std::move(checked));
+  }
+  MarkersByUri current;
+  for (const auto& [uri, path] : paths_) current[uri];
+  for (const auto& [path, checked] : checks_) {
+    // A file without a CPU line that an open main source reads is shown
+    // through that source's check.
+    if (!checked.main && CheckedFor(path) != &checked) continue;
+    for (auto& [where, diagnostic] : MarkersOf(path, checked)) {
+      std::vector<Marker>& list = current[UriOfPath(where)];
+      if (std::find(list.begin(), list.end(), diagnostic) == list.end()) list.push_back(std::move(diagnostic));
+    }
+  }
+  // The URIs the client knows a document by are kept as it sent them.
+  MarkersByUri byClientUri;
+  for (auto& [uri, list] : current) {
+    std::string clientUri = uri;
+    for (const auto& [openUri, path] : paths_) {
+      if (UriOfPath(path) == uri) clientUri = openUri;
+    }
+    std::vector<Marker>& merged = byClientUri[clientUri];
+    merged.insert(merged.end(), list.begin(), list.end());
+  }
+  MarkersByUri changed;
+  for (const auto& [uri, list] : published_) {
+    if (list.empty() || byClientUri.count(uri) != 0) continue;
+    changed[uri];
+  }
+  for (auto& [uri, list] : byClientUri) {
+    auto before = published_.find(uri);
+    bool same = before == published_.end() ? list.empty() : before->second == list;
+    if (!same || uri == touched) changed[uri] = list;
+  }
+  for (const auto& [uri, list] : changed) published_[uri] = list;
+  return changed;
+}
+
+const Workspace::Checked* Workspace::CheckedFor(const std::string& path) const {
+  auto own = checks_.find(path);
+  if (own != checks_.end() && own->second.main) return &own->second;
+  for (const auto& [mainPath, checked] : checks_) {
+    if (checked.main && std::find(checked.files.begin(), checked.files.end(), path) != checked.files.end()) {
+      return &checked;
+    }
+  }
+  return own != checks_.end() ? &own->second : nullptr;
+}
+
+const SymbolIndex* Workspace::IndexFor(const std::string& path) const {
+  const Checked* checked = CheckedFor(path);
+  return checked != nullptr && checked->main ? &checked->index : nullptr;
+}
+
+const SourceCheck* Workspace::CheckFor(const std::string& path) const {
+  const Checked* checked = CheckedFor(path);
+  return checked != nullptr ? &checked->check : nullptr;
+}
+
+}  // namespace tevron::lsp
