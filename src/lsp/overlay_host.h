@@ -25,7 +25,6 @@ class OverlayHost : public Host {
   std::vector<std::string> Arguments() override { return {source_}; }
   bool IsRegularFile(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
-  bool IsLink(const std::string& path) override { return disk_.IsLink(Resolve(path)); }
   std::vector<std::string> ListDirectory(const std::string& path) override;
   std::unique_ptr<InputStream> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputStream> CreateFile(const std::string& /*path*/) override { return nullptr; }
