@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/text.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,6 +17,7 @@
 namespace tevron {
 
 inline constexpr std::size_t kBlockBytes = 16;
+static_assert(kBlockBytes <= kReadBehind, "a block read from inside a text ends within the room behind it");
 
 using ByteBlock = unsigned char __attribute__((vector_size(kBlockBytes)));
 // A comparison's result: every byte all ones where it holds, else zero.
@@ -51,7 +54,8 @@ inline std::uint32_t MarksBefore(std::uint32_t marks, std::size_t at, std::size_
 }
 
 // The first position in [from, to) of `text` whose byte passes `test`, or
-// `to`. Whole blocks are read: up to 15 bytes behind `to` must be readable.
+// `to`. Whole blocks are read: kReadBehind bytes behind `to` must be
+// readable.
 template <typename Test>
 std::size_t FindInBlocks(const char* text, std::size_t from, std::size_t to, Test test) {
   for (std::size_t at = from; at < to; at += kBlockBytes) {

@@ -13,6 +13,12 @@ namespace tevron {
 // The longest line, name or file name the assembler keeps; longer text is cut.
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// The hot loops over a line read it sixteen bytes at a time, in whole
+// blocks even where the text ends (common/byte_masks.h): every buffer that
+// holds a line, or a statement cut from one, for them has this much room
+// behind the text. What stands there is read and never used.
+inline constexpr std::size_t kReadBehind = 16;
+
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string UpperAscii(std::string_view text);
 

@@ -40,7 +40,7 @@ class OpenField {
 };
 
 // Fills `code` with the statement's bytes or raises its error. At least
-// kBlockBytes bytes behind the statement must be readable. With `open`,
+// kReadBehind bytes behind the statement must be readable. With `open`,
 // an instruction whose bytes are not final because of one field only
 // describes that field there; otherwise `open` is left as it was.
 void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code,

@@ -37,8 +37,8 @@ struct SplitStatement {
   std::size_t mnemonicEnd = 0;  // position (from 1) of the character that ended the mnemonic
 };
 
-// Both read the statement in whole blocks of sixteen: at least kBlockBytes
-// bytes behind it must be readable, as the line scanner leaves them.
+// Both read the statement in whole blocks of sixteen: kReadBehind bytes
+// behind it must be readable, as the line scanner leaves them.
 
 // The mnemonic ends at the first character of code 32 or less.
 void ScanMnemonic(std::string_view statement, SplitStatement& split);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "source/line_scanner.h"
+#include "common/text.h"
 #include "passes/code_image.h"
 #include "symbols/symbol_table.h"
 
@@ -24,13 +24,13 @@ void KeptLines::Keep(const Line& line, const File& file) {
   std::memcpy(room + 1, line.text.data(), line.text.size());
   // What a reader of whole blocks of sixteen reads behind the text is given
   // a value.
-  std::memset(room + size, 0, ScannedLine::kReadBehind);
+  std::memset(room + size, 0, kReadBehind);
 }
 
 // Room for `size` bytes, and the bytes to read behind them, in the last
 // block or a new one.
 char* KeptLines::Room(std::size_t size) {
-  if (blocks_.empty() || blocks_.back().used + size + ScannedLine::kReadBehind > kBlockSize) {
+  if (blocks_.empty() || blocks_.back().used + size + kReadBehind > kBlockSize) {
     blocks_.push_back({std::unique_ptr<char[]>(new char[kBlockSize]), 0});
   }
   Block& block = blocks_.back();

@@ -39,8 +39,8 @@ class KeptLines {
     const File* file;
     std::size_t lineNumber;
     // Up to 255 characters: the line, or the statement as scanned, for a
-    // message when its file can no longer be read. ScannedLine::kReadBehind
-    // bytes behind it may be read.
+    // message when its file can no longer be read. kReadBehind bytes
+    // behind it may be read.
     std::string_view text;
     Handling handling = Handling::kLabelOnly;
   };

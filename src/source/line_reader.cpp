@@ -26,7 +26,7 @@ const char* FindLineEnd(const char* begin, const char* end) {
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<InputStream> stream, ErrorCode readError)
-    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize + kLinePadding]) {}
+    : stream_(std::move(stream)), readError_(readError), buffer_(new char[kBlockSize + kReadBehind]) {}
 
 bool LineReader::Refill() {
   if (streamEnded_) return false;
@@ -35,7 +35,7 @@ bool LineReader::Refill() {
   position_ = 0;
   filled_ = static_cast<std::size_t>(count);
   // What lies behind the data is read, never used: it is given a value.
-  std::memset(buffer_.get() + filled_, 0, kLinePadding);
+  std::memset(buffer_.get() + filled_, 0, kReadBehind);
   if (count == 0) streamEnded_ = true;
   return count > 0;
 }

@@ -27,11 +27,9 @@ class LineReader {
 
   // The next line as it stands in the file, without its line end; an empty
   // line when the file has no further line. The text stays valid until the
-  // next call of ReadLine or AtEnd, and at least kLinePadding bytes behind
-  // its end may be read.
+  // next call of ReadLine or AtEnd, and kReadBehind bytes behind its end
+  // may be read.
   std::string_view ReadLine();
-
-  static constexpr std::size_t kLinePadding = 16;
 
  private:
   // Reads the next block; false at the end of the file.
@@ -49,7 +47,7 @@ class LineReader {
   std::size_t filled_ = 0;
   bool streamEnded_ = false;
   // A line that runs across the end of a block is gathered here.
-  std::array<char, kMaxLineLength + kLinePadding> carried_{};
+  std::array<char, kMaxLineLength + kReadBehind> carried_{};
   std::size_t carriedSize_ = 0;
 };
 

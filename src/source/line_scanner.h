@@ -23,9 +23,6 @@ enum class LineKind : std::uint8_t {
 
 class ScannedLine {
  public:
-  // How many bytes behind the end of a line Scan reads.
-  static constexpr std::size_t kReadBehind = 16;
-
   // Reads `raw` (at most 255 characters) into this line's own buffers. At
   // least kReadBehind bytes behind the end of `raw` must be readable.
   void Scan(std::string_view raw);

@@ -19,7 +19,7 @@ std::string DigitsOf(const Code& code) {
 // whole blocks of sixteen.
 class Statement {
  public:
-  Statement(std::string_view text) : text_(std::string(text) + std::string(kBlockBytes, '\0')), size_(text.size()) {}
+  Statement(std::string_view text) : text_(std::string(text) + std::string(kReadBehind, '\0')), size_(text.size()) {}
   operator std::string_view() const { return {text_.data(), size_}; }
 
  private:

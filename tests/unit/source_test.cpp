@@ -95,7 +95,7 @@ TEST(LineReader, ReadingPastTheEndGivesEmptyLines) {
 // that the reader leaves.
 ScannedLine Scanned(std::string_view raw) {
   std::string padded(raw);
-  padded.append(16, 'q');
+  padded.append(kReadBehind, 'q');
   ScannedLine line;
   line.Scan({padded.data(), raw.size()});
   return line;
