@@ -1,46 +1,58 @@
 // Accumulator arithmetic, logic operations, increment and decrement,
 // rotations and the single-bit operations.
+#include <optional>
+
 #include "encoder/forms.h"
 
 namespace tevron {
 namespace {
 
 using enum OperandTest;
-constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
-constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 
 // ADD, ADDC, SUBB from their opcode base.
-constexpr std::array<Form, 5> ArithmeticForms(std::int16_t b) {
+constexpr std::array<Form, 5> ArithmeticForms(std::uint8_t b) {
   return {{
-      {{kA, kImmediate}, static_cast<std::int16_t>(b + 0x04), 0, {Byte(2)}},
-      {{kA, kAtRiOrBadAt}, static_cast<std::int16_t>(b + 0x06), 2},
-      {{kA, kRn}, static_cast<std::int16_t>(b + 0x08), 2},
-      {{kA, kAny}, static_cast<std::int16_t>(b + 0x05), 0, {Byte(2)}},
-      {{kAny, kAny}, kErrorForm},
+      {{kA, kImmediate}, static_cast<std::uint8_t>(b + 0x04), 0, {Byte(2)}},
+      {{kA, kAtRiOrBadAt}, static_cast<std::uint8_t>(b + 0x06), 2},
+      {{kA, kRn}, static_cast<std::uint8_t>(b + 0x08), 2},
+      {{kA, kAny}, static_cast<std::uint8_t>(b + 0x05), 0, {Byte(2)}},
+      Refused({kAny, kAny}),
   }};
 }
 
-// ORL, ANL, XRL from their opcode base and their two carry-flag opcodes.
-constexpr std::array<Form, 9> LogicForms(std::int16_t b, std::int16_t carryComplement, std::int16_t carryBit) {
+// The two forms with the carry flag as destination, of ORL and ANL.
+struct CarryOpcodes {
+  std::uint8_t complement;  // C,/bit
+  std::uint8_t bit;         // C,bit
+};
+
+constexpr Form CarryForm(OperandTest source, std::optional<std::uint8_t> opcode) {
+  if (!opcode) return Refused({kC, source});
+  return {{kC, source}, *opcode, 0, {Byte(2)}};
+}
+
+// ORL, ANL, XRL from their opcode base and their carry-flag opcodes; XRL
+// has none.
+constexpr std::array<Form, 9> LogicForms(std::uint8_t b, std::optional<CarryOpcodes> carry) {
   return {{
-      {{kA, kImmediate}, static_cast<std::int16_t>(b + 0x04), 0, {Byte(2)}},
-      {{kA, kAtRiOrBadAt}, static_cast<std::int16_t>(b + 0x06), 2},
-      {{kA, kRn}, static_cast<std::int16_t>(b + 0x08), 2},
-      {{kA, kAny}, static_cast<std::int16_t>(b + 0x05), 0, {Byte(2)}},
-      {{kC, kComplement}, carryComplement, 0, {Byte(2)}},
-      {{kC, kAny}, carryBit, 0, {Byte(2)}},
-      {{kAny, kA}, static_cast<std::int16_t>(b + 0x02), 0, {Byte(1)}},
-      {{kPlainAddress, kImmediate}, static_cast<std::int16_t>(b + 0x03), 0, {Byte(1), Byte(2)}},
-      {{kAny, kAny}, kErrorForm},
+      {{kA, kImmediate}, static_cast<std::uint8_t>(b + 0x04), 0, {Byte(2)}},
+      {{kA, kAtRiOrBadAt}, static_cast<std::uint8_t>(b + 0x06), 2},
+      {{kA, kRn}, static_cast<std::uint8_t>(b + 0x08), 2},
+      {{kA, kAny}, static_cast<std::uint8_t>(b + 0x05), 0, {Byte(2)}},
+      CarryForm(kComplement, carry ? std::optional(carry->complement) : std::nullopt),
+      CarryForm(kAny, carry ? std::optional(carry->bit) : std::nullopt),
+      {{kAny, kA}, static_cast<std::uint8_t>(b + 0x02), 0, {Byte(1)}},
+      {{kPlainAddress, kImmediate}, static_cast<std::uint8_t>(b + 0x03), 0, {Byte(1), Byte(2)}},
+      Refused({kAny, kAny}),
   }};
 }
 
 constexpr auto kAdd = ArithmeticForms(0x20);
 constexpr auto kAddc = ArithmeticForms(0x30);
 constexpr auto kSubb = ArithmeticForms(0x90);
-constexpr auto kOrl = LogicForms(0x40, 0xA0, 0x72);
-constexpr auto kAnl = LogicForms(0x50, 0xB0, 0x82);
-constexpr auto kXrl = LogicForms(0x60, kErrorForm, kErrorForm);
+constexpr auto kOrl = LogicForms(0x40, CarryOpcodes{0xA0, 0x72});
+constexpr auto kAnl = LogicForms(0x50, CarryOpcodes{0xB0, 0x82});
+constexpr auto kXrl = LogicForms(0x60, std::nullopt);
 
 constexpr Form kInc[] = {
     {{kDptr}, 0xA3},
@@ -51,7 +63,7 @@ constexpr Form kInc[] = {
 };
 
 constexpr Form kDec[] = {
-    {{kDptr}, kErrorForm},
+    Refused({kDptr}),
     {{kA}, 0x14},
     {{kAtRi}, 0x16, 1},
     {{kRn}, 0x18, 1},
@@ -59,8 +71,8 @@ constexpr Form kDec[] = {
 };
 
 // Instructions whose one operand is fixed.
-constexpr std::array<Form, 2> Fixed(OperandTest operand, std::int16_t opcode) {
-  return {{{{operand}, opcode}, {{kAny}, kErrorForm}}};
+constexpr std::array<Form, 2> Fixed(OperandTest operand, std::uint8_t opcode) {
+  return {{{{operand}, opcode}, Refused({kAny})}};
 }
 
 constexpr auto kDa = Fixed(kA, 0xD4);
@@ -90,13 +102,13 @@ constexpr Form kSetb[] = {
 };
 
 constexpr Mnemonic kMnemonics[] = {
-    {"ADD", 2, kFewer, kMore, kAdd},    {"ADDC", 2, kFewer, kMore, kAddc}, {"SUBB", 2, kFewer, kMore, kSubb},
-    {"ORL", 2, kFewer, kMore, kOrl},    {"ANL", 2, kFewer, kMore, kAnl},   {"XRL", 2, kFewer, kMore, kXrl},
-    {"INC", 1, kFewer, kMore, kInc},    {"DEC", 1, kFewer, kMore, kDec},   {"DA", 1, kFewer, kMore, kDa},
-    {"MUL", 1, kFewer, kMore, kMul},    {"DIV", 1, kFewer, kMore, kDiv},   {"RL", 1, kFewer, kMore, kRl},
-    {"RLC", 1, kFewer, kMore, kRlc},    {"RR", 1, kFewer, kMore, kRr},     {"RRC", 1, kFewer, kMore, kRrc},
-    {"SWAP", 1, kFewer, kMore, kSwap},  {"CLR", 1, kFewer, kMore, kClr},   {"CPL", 1, kFewer, kMore, kCpl},
-    {"SETB", 1, kFewer, kMore, kSetb},
+    {"ADD", 2, kAdd},    {"ADDC", 2, kAddc}, {"SUBB", 2, kSubb},
+    {"ORL", 2, kOrl},    {"ANL", 2, kAnl},   {"XRL", 2, kXrl},
+    {"INC", 1, kInc},    {"DEC", 1, kDec},   {"DA", 1, kDa},
+    {"MUL", 1, kMul},    {"DIV", 1, kDiv},   {"RL", 1, kRl},
+    {"RLC", 1, kRlc},    {"RR", 1, kRr},     {"RRC", 1, kRrc},
+    {"SWAP", 1, kSwap},  {"CLR", 1, kClr},   {"CPL", 1, kCpl},
+    {"SETB", 1, kSetb},
 };
 
 }  // namespace

@@ -5,8 +5,6 @@ namespace tevron {
 namespace {
 
 using enum OperandTest;
-constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
-constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 
 // AJMP and ACALL: the opcode holds address bits 10 to 8.
 constexpr Form kAjmp[] = {{{kAny}, 0x01, 0, {Addr11(1)}}};
@@ -15,7 +13,7 @@ constexpr Form kLjmp[] = {{{kAny}, 0x02, 0, {Word(1)}}};
 constexpr Form kLcall[] = {{{kAny}, 0x12, 0, {Word(1)}}};
 constexpr Form kJmp[] = {
     {{kAtAPlusDptr}, 0x73},
-    {{kAny}, kErrorForm},
+    Refused({kAny}),
 };
 
 constexpr Form kJc[] = {{{kAny}, 0x40, 0, {Rel(1)}}};
@@ -37,10 +35,10 @@ constexpr Form kCjne[] = {
     {{kA, kImmediate, kAny}, 0xB4, 0, {Byte(2), Rel(3)}},
     {{kA, kAny, kAny}, 0xB5, 0, {Byte(2), Rel(3)}},
     {{kAtRi, kImmediate, kAny}, 0xB6, 1, {Byte(2), Rel(3)}},
-    {{kAtRi, kAny, kAny}, kErrorForm},
+    Refused({kAtRi, kAny, kAny}),
     {{kRn, kImmediate, kAny}, 0xB8, 1, {Byte(2), Rel(3)}},
-    {{kRn, kAny, kAny}, kErrorForm},
-    {{kAny, kAny, kAny}, kErrorForm},
+    Refused({kRn, kAny, kAny}),
+    Refused({kAny, kAny, kAny}),
 };
 
 constexpr Form kRet[] = {{{}, 0x22}};
@@ -50,12 +48,12 @@ constexpr Form kReti[] = {{{}, 0x32}};
 constexpr ErrorCode kNotOne = ErrorCode::kSyntax;
 
 constexpr Mnemonic kMnemonics[] = {
-    {"AJMP", 1, kNotOne, kNotOne, kAjmp}, {"ACALL", 1, kNotOne, kNotOne, kAcall}, {"LJMP", 1, kFewer, kMore, kLjmp},
-    {"LCALL", 1, kFewer, kMore, kLcall},  {"JMP", 1, kFewer, kMore, kJmp},        {"JC", 1, kFewer, kMore, kJc},
-    {"JNC", 1, kFewer, kMore, kJnc},      {"JZ", 1, kFewer, kMore, kJz},          {"JNZ", 1, kFewer, kMore, kJnz},
-    {"SJMP", 1, kFewer, kMore, kSjmp},    {"JBC", 2, kFewer, kMore, kJbc},        {"JB", 2, kFewer, kMore, kJb},
-    {"JNB", 2, kFewer, kMore, kJnb},      {"DJNZ", 2, kFewer, kMore, kDjnz},      {"CJNE", 3, kFewer, kMore, kCjne},
-    {"RET", 0, kFewer, kMore, kRet},      {"RETI", 0, kFewer, kMore, kReti},
+    {"AJMP", 1, kAjmp, kNotOne, kNotOne}, {"ACALL", 1, kAcall, kNotOne, kNotOne}, {"LJMP", 1, kLjmp},
+    {"LCALL", 1, kLcall},  {"JMP", 1, kJmp},        {"JC", 1, kJc},
+    {"JNC", 1, kJnc},      {"JZ", 1, kJz},          {"JNZ", 1, kJnz},
+    {"SJMP", 1, kSjmp},    {"JBC", 2, kJbc},        {"JB", 2, kJb},
+    {"JNB", 2, kJnb},      {"DJNZ", 2, kDjnz},      {"CJNE", 3, kCjne},
+    {"RET", 0, kRet},      {"RETI", 0, kReti},
 };
 
 }  // namespace

@@ -5,8 +5,6 @@ namespace tevron {
 namespace {
 
 using enum OperandTest;
-constexpr ErrorCode kFewer = ErrorCode::kMissingOperand;
-constexpr ErrorCode kMore = ErrorCode::kTooManyOperands;
 
 // Within the groups whose first operand is a direct or bit address, that
 // operand is resolved before the second one is checked, so its errors come
@@ -21,7 +19,7 @@ constexpr Form kMov[] = {
     {{kA, kAny}, 0xE5, 0, {Byte(2)}},
     {{kC, kAny}, 0xA2, 0, {Byte(2)}},
     {{kDptr, kImmediate}, 0x90, 0, {Word(2)}},
-    {{kDptr, kAny}, kErrorForm},
+    Refused({kDptr, kAny}),
     {{kRn, kA}, 0xF8, 1},
     {{kRn, kImmediate}, 0x78, 1, {Byte(2)}},
     {{kRn, kAny}, 0xA8, 1, {Byte(2)}},
@@ -36,18 +34,18 @@ constexpr Form kMov[] = {
 constexpr Form kMovc[] = {
     {{kA, kAtAPlusDptr}, 0x93},
     {{kA, kAtAPlusPc}, 0x83},
-    {{kAny, kAny}, kErrorForm},
+    Refused({kAny, kAny}),
 };
 
 constexpr Form kMovx[] = {
     {{kAtDptr, kA}, 0xF0},
-    {{kAtDptr, kAny}, kErrorForm},
+    Refused({kAtDptr, kAny}),
     {{kAtRiOrBadAtR, kA}, 0xF2, 1},
-    {{kAtRiOrBadAtR, kAny}, kErrorForm},
+    Refused({kAtRiOrBadAtR, kAny}),
     {{kA, kAtDptr}, 0xE0},
     {{kA, kAtRiOrBadAtR}, 0xE2, 2},
-    {{kA, kAny}, kErrorForm},
-    {{kAny, kAny}, kErrorForm},
+    Refused({kA, kAny}),
+    Refused({kAny, kAny}),
 };
 
 constexpr Form kPush[] = {{{kAny}, 0xC0, 0, {Byte(1)}}};
@@ -57,20 +55,20 @@ constexpr Form kXch[] = {
     {{kA, kAtRiOrBadAtR}, 0xC6, 2},
     {{kA, kRn}, 0xC8, 2},
     {{kA, kAny}, 0xC5, 0, {Byte(2)}},
-    {{kAny, kAny}, kErrorForm},
+    Refused({kAny, kAny}),
 };
 
 constexpr Form kXchd[] = {
     {{kA, kAtRiOrBadAtR}, 0xD6, 2},
-    {{kAny, kAny}, kErrorForm},
+    Refused({kAny, kAny}),
 };
 
 constexpr Form kNop[] = {{{}, 0x00}};
 
 constexpr Mnemonic kMnemonics[] = {
-    {"MOV", 2, kFewer, kMore, kMov},   {"MOVC", 2, kFewer, kMore, kMovc}, {"MOVX", 2, kFewer, kMore, kMovx},
-    {"PUSH", 1, kFewer, kMore, kPush}, {"POP", 1, kFewer, kMore, kPop},   {"XCH", 2, kFewer, kMore, kXch},
-    {"XCHD", 2, kFewer, kMore, kXchd}, {"NOP", 0, kFewer, kMore, kNop},
+    {"MOV", 2, kMov},   {"MOVC", 2, kMovc}, {"MOVX", 2, kMovx},
+    {"PUSH", 1, kPush}, {"POP", 1, kPop},   {"XCH", 2, kXch},
+    {"XCHD", 2, kXchd}, {"NOP", 0, kNop},
 };
 
 }  // namespace

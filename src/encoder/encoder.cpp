@@ -71,7 +71,7 @@ class FormEncoder {
   }
 
   std::uint8_t Detail(const FieldSpec& field) const {
-    if (field.kind == Field::kAddr11) return static_cast<std::uint8_t>(form_.opcode);
+    if (field.kind == Field::kAddr11) return form_.opcode;
     if (field.kind == Field::kRel) return static_cast<std::uint8_t>(FormSize(form_));
     return 0;
   }

@@ -40,14 +40,22 @@ struct FieldSpec {
   std::uint8_t operand = 0;  // 1 to 3
 };
 
-inline constexpr std::int16_t kErrorForm = -1;  // a form the instruction does not have: error 16
-
 struct Form {
   std::array<OperandTest, 3> tests{};
-  std::int16_t opcode = kErrorForm;
+  std::uint8_t opcode = 0;
   std::uint8_t registerOperand = 0;  // 0: no register digit
   std::array<FieldSpec, 2> fields{};
+  // Operands that come this far name a form the instruction does not
+  // have: error 16, rather than a later form's code.
+  bool refused = false;
 };
+
+constexpr Form Refused(std::array<OperandTest, 3> tests) {
+  Form form;
+  form.tests = tests;
+  form.refused = true;
+  return form;
+}
 
 // How a test judges an operand of a given kind.
 enum class Match : std::uint8_t { kNo, kYes, kMalformed };
@@ -122,7 +130,7 @@ class FormChoice {
       Match a = Apply(form.tests[0], first);
       Match b = Apply(form.tests[1], second);
       if (a == Match::kNo || b == Match::kNo) continue;
-      if (a == Match::kMalformed || b == Match::kMalformed || form.opcode == kErrorForm) return kNone;
+      if (a == Match::kMalformed || b == Match::kMalformed || form.refused) return kNone;
       return static_cast<std::uint8_t>(k);
     }
     return kNone;
@@ -134,9 +142,9 @@ class FormChoice {
 struct Mnemonic {
   std::string_view name;
   int operandCount;
-  ErrorCode fewerError;  // fewer operands than operandCount
-  ErrorCode moreError;   // more operands
   std::span<const Form> forms;
+  ErrorCode fewerError = ErrorCode::kMissingOperand;  // fewer operands than operandCount
+  ErrorCode moreError = ErrorCode::kTooManyOperands;  // more operands
   FormChoice choice{forms};
 };
 
