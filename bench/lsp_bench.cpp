@@ -1,0 +1,98 @@
+// The language server's latency: from a change of the open main source to
+// its published diagnostics, on the program at the limits and on the
+// typical one (big_program.h), beside one in-memory run of the assembler on
+// the same source without outputs, the work the command line would do.
+//
+//   tevron_lsp_bench [benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "big_program.h"
+#include "driver/assembler.h"
+#include "driver/memory_host.h"
+#include "lsp/server.h"
+
+namespace {
+
+using tevron::bench::BigProgram;
+using tevron::bench::ProgramKind;
+
+const BigProgram& ProgramOf(std::int64_t kind) {
+  static const BigProgram limits = tevron::bench::GenerateProgram(ProgramKind::kLimits);
+  static const BigProgram typical = tevron::bench::GenerateProgram(ProgramKind::kTypical);
+  return kind == 0 ? limits : typical;
+}
+
+void FillDisk(tevron::MemoryHost& disk, const BigProgram& program) {
+  disk.files["/b/" + program.sourceName] = program.source;
+  disk.files["/b/" + program.includeName] = program.include;
+  disk.files["/b/" + program.definitionName] = program.definitions;
+}
+
+std::string Message(const nlohmann::json& message) { return message.dump(); }
+
+// range(0): 0 the program at the limits, 1 the typical one.
+void BM_ChangeToDiagnostics(benchmark::State& state) {
+  const BigProgram& program = ProgramOf(state.range(0));
+  state.SetLabel(state.range(0) == 0 ? "limits" : "typical");
+  tevron::MemoryHost disk;
+  FillDisk(disk, program);
+  tevron::lsp::Server server(disk);
+  std::string uri = "file:///b/" + program.sourceName;
+  server.Handle(Message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", nlohmann::json::object()}}));
+  server.Handle(Message({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", nlohmann::json::object()}}));
+  server.Handle(Message({{"jsonrpc", "2.0"},
+                         {"method", "textDocument/didOpen"},
+                         {"params", {{"textDocument", {{"uri", uri}, {"languageId", "tevron"}, {"version", 1},
+                                                       {"text", program.source}}}}}}));
+  // Two texts in turn, so that every change is one; each message is made
+  // before the timing, as a client's arrives whole.
+  std::string changes[2];
+  for (int k = 0; k < 2; ++k) {
+    changes[k] = Message({{"jsonrpc", "2.0"},
+                          {"method", "textDocument/didChange"},
+                          {"params", {{"textDocument", {{"uri", uri}, {"version", 2 + k}}},
+                                      {"contentChanges", {{{"text", program.source + (k ? "; x\r\n" : "")}}}}}}});
+  }
+  int turn = 0;
+  for (auto _ : state) {
+    std::vector<std::string> out = server.Handle(changes[turn ^= 1]);
+    if (out.empty() || out.back().find("publishDiagnostics") == std::string::npos ||
+        out.back().find("\"diagnostics\":[]") == std::string::npos) {
+      std::fprintf(stderr, "no empty diagnostics published: %s\n", out.empty() ? "" : out.back().c_str());
+      std::exit(1);
+    }
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_ChangeToDiagnostics)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One run of the same source as the command line makes it, without outputs.
+void BM_CommandLineRun(benchmark::State& state) {
+  const BigProgram& program = ProgramOf(state.range(0));
+  state.SetLabel(state.range(0) == 0 ? "limits" : "typical");
+  for (auto _ : state) {
+    state.PauseTiming();
+    tevron::MemoryHost host;
+    FillDisk(host, program);
+    for (auto& [name, text] : std::map<std::string, std::string>(host.files)) {
+      host.files[name.substr(3)] = text;
+    }
+    host.arguments = {program.sourceName};
+    state.ResumeTiming();
+    if (tevron::RunAssembler(host) != 0) {
+      std::fprintf(stderr, "the run failed: %s\n", host.err.c_str());
+      std::exit(1);
+    }
+  }
+}
+BENCHMARK(BM_CommandLineRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
