@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "encoder/forms.h"
 #include "encoder/statement.h"
-#include "symbols/data_directives.h"
+#include "encoder/data_directives.h"
 
 namespace tevron {
 namespace {

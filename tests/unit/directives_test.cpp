@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/hex.h"
-#include "symbols/data_directives.h"
+#include "encoder/data_directives.h"
 #include "symbols/equ.h"
 #include "symbols/org.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "symbols/data_directives.h"
+#include "encoder/data_directives.h"
 
 #include <cstdint>
 #include <optional>
