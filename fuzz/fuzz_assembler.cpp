@@ -6,8 +6,8 @@
 //           bits 6-7: the source named F.ASM, ./F.ASM, SUB/F.ASM or not at all
 //   byte 1  bits 0-2: the CPU line put above the main source (0: none, the
 //           source brings its own; see kCpuLines); bit 3: outputs of an
-//           earlier run lie at the output names; bit 4: the output names
-//           are links to KEEP.TXT
+//           earlier run lie at the output names; bits 4-5: what else lies
+//           there (see AtOutputNames)
 //   byte 2  bits 0-2: the host failure (see Failure); bits 3-7: the file it
 //           strikes, in the order main source, definition file, the other
 //           files, then the three outputs
@@ -18,8 +18,9 @@
 //
 // After a good run the HEX records must decode to exactly the bytes of the
 // binary and of the listing's code column; after a failed one nothing the
-// run created may be left (unless its removal failed and the run said so)
-// and nothing else may have changed.
+// run created may be left (unless its removal failed and the run said so).
+// After any run nothing else may have changed: a run removes only what it
+// created and the links it replaced by its outputs.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -60,18 +61,11 @@ const char* const kCpuLines[] = {
     "CPU 8052.DEF\r\n",
 };
 
-enum class Failure { kNone, kCreate, kWrite, kRead, kClose, kRemove, kOpen, kNoneAgain };
+// kStat: the status of the name cannot be read (an lstat that fails).
+enum class Failure { kNone, kCreate, kWrite, kRead, kClose, kRemove, kOpen, kStat };
 
-// The host that remembers which files the run created.
-class WatchedHost : public MemoryHost {
- public:
-  std::unique_ptr<tevron::OutputStream> CreateFile(const std::string& path) override {
-    auto stream = MemoryHost::CreateFile(path);
-    if (stream) created.insert(Normalise(path));
-    return stream;
-  }
-  std::set<std::string> created;
-};
+// What lies at the output names besides outputs of an earlier run.
+enum class AtOutputNames { kNothing, kSymbolicLinks, kHardLinks, kSpecialFiles };
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -125,7 +119,7 @@ std::vector<std::string> Arguments(std::uint8_t flags) {
 }
 
 // The files of the run before it starts; gives the names a failure may strike.
-std::vector<std::string> FillHost(WatchedHost& host, const std::uint8_t* control,
+std::vector<std::string> FillHost(MemoryHost& host, const std::uint8_t* control,
                                   const std::vector<std::string>& parts) {
   std::string mainPath = (control[0] >> 6) == 2 ? "SUB/F.ASM" : "F.ASM";
   const char* cpuLine = kCpuLines[control[1] & 7];
@@ -145,13 +139,24 @@ std::vector<std::string> FillHost(WatchedHost& host, const std::uint8_t* control
   }
   for (const char* output : {"F.HEX", "F.LST", "F.BIN"}) {
     if (control[1] & 8) host.files[output] = "stale\r\n";
-    if (control[1] & 16) host.links[output] = "KEEP.TXT";
+    switch (static_cast<AtOutputNames>((control[1] >> 4) & 3)) {
+      case AtOutputNames::kSymbolicLinks: host.links[output] = "KEEP.TXT"; break;
+      case AtOutputNames::kHardLinks:
+        host.files.erase(output);
+        host.hardLinks[output] = "KEEP.TXT";
+        break;
+      case AtOutputNames::kSpecialFiles:
+        host.files.erase(output);
+        host.specialFiles.insert(output);
+        break;
+      case AtOutputNames::kNothing: break;
+    }
     targets.emplace_back(output);
   }
   return targets;
 }
 
-void InjectFailure(WatchedHost& host, const std::uint8_t* control, const std::vector<std::string>& targets) {
+void InjectFailure(MemoryHost& host, const std::uint8_t* control, const std::vector<std::string>& targets) {
   const std::string& target = targets[(control[2] >> 3) % targets.size()];
   std::size_t limit = std::size_t{control[3]} * control[3];
   switch (static_cast<Failure>(control[2] & 7)) {
@@ -161,12 +166,12 @@ void InjectFailure(WatchedHost& host, const std::uint8_t* control, const std::ve
     case Failure::kClose: host.failingCloses.insert(target); break;
     case Failure::kRemove: host.failingRemoves.insert(target); break;
     case Failure::kOpen: host.unreadable.insert(target); break;
-    case Failure::kNone:
-    case Failure::kNoneAgain: break;
+    case Failure::kStat: host.failingStats.insert(target); break;
+    case Failure::kNone: break;
   }
 }
 
-std::optional<std::string> CreatedWithExtension(const WatchedHost& host, const char* extension) {
+std::optional<std::string> CreatedWithExtension(const MemoryHost& host, const char* extension) {
   for (const std::string& name : host.created) {
     if (name.size() >= 4 && Lower(name.substr(name.size() - 4)) == Lower(extension)) return name;
   }
@@ -245,7 +250,7 @@ std::map<unsigned, int> DecodeListing(const std::string& listing) {
   return bytes;
 }
 
-void CheckGoodRun(const WatchedHost& host) {
+void CheckGoodRun(const MemoryHost& host) {
   std::optional<std::string> hex = CreatedWithExtension(host, ".HEX");
   if (!hex) return;
   std::map<unsigned, int> code = DecodeHex(host.File(*hex));
@@ -276,22 +281,41 @@ bool PassesDisagreed(const std::string& err) {
   return false;
 }
 
-// Every file the run did not create is as it was.
-void CheckUntouched(const WatchedHost& host, const std::map<std::string, std::string>& before,
-                    const std::map<std::string, std::string>& linksBefore) {
+// What lay on the host before the run.
+struct Before {
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::string> links;
+  std::map<std::string, std::string> hardLinks;
+  std::set<std::string> specialFiles;
+};
+
+Before SnapshotOf(const MemoryHost& host) { return {host.files, host.links, host.hardLinks, host.specialFiles}; }
+
+// Every file the run did not create is as it was; no link appeared, and one
+// went only where an output was made in its place; no special file changed.
+void CheckUntouched(const MemoryHost& host, const Before& before) {
   for (const auto& [name, contents] : host.files) {
     if (host.created.count(name) != 0) continue;
-    auto earlier = before.find(name);
-    Require(earlier != before.end(), "a file the run did not create appeared");
+    auto earlier = before.files.find(name);
+    Require(earlier != before.files.end(), "a file the run did not create appeared");
     Require(earlier->second == contents, "a file the run did not create changed");
   }
-  for (const auto& [name, contents] : before) {
+  for (const auto& [name, contents] : before.files) {
     Require(host.files.count(name) != 0 || host.created.count(name) != 0, "a file the run did not create vanished");
   }
-  for (const auto& [name, target] : host.links) Require(linksBefore.count(name) != 0, "a link appeared");
+  for (const auto* links : {&before.links, &before.hardLinks}) {
+    for (const auto& [name, target] : *links) {
+      bool kept = host.links.count(name) + host.hardLinks.count(name) != 0;
+      Require(kept || host.created.count(name) != 0, "a link went that no output replaced");
+    }
+  }
+  for (const auto& [name, target] : host.links) Require(before.links.count(name) != 0, "a link appeared");
+  for (const auto& [name, file] : host.hardLinks) Require(before.hardLinks.count(name) != 0, "a hard link appeared");
+  Require(host.specialFiles == before.specialFiles, "a special file changed");
+  for (const std::string& name : host.created) Require(before.specialFiles.count(name) == 0, "a special file written");
 }
 
-void CheckFailedRun(const WatchedHost& host) {
+void CheckFailedRun(const MemoryHost& host) {
   for (const std::string& name : host.created) {
     if (host.files.count(name) == 0) continue;
     Require(host.failingRemoves.count(name) != 0, "an output of the failed run left");
@@ -301,13 +325,11 @@ void CheckFailedRun(const WatchedHost& host) {
 }
 
 // One run of the input, with the control bytes as given.
-int Run(const std::uint8_t* control, const std::vector<std::string>& parts, WatchedHost& host,
-        std::map<std::string, std::string>& before, std::map<std::string, std::string>& linksBefore) {
+int Run(const std::uint8_t* control, const std::vector<std::string>& parts, MemoryHost& host, Before& before) {
   host.arguments = Arguments(control[0]);
   std::vector<std::string> targets = FillHost(host, control, parts);
   InjectFailure(host, control, targets);
-  before = host.files;
-  linksBefore = host.links;
+  before = SnapshotOf(host);
   return tevron::RunAssembler(host);
 }
 
@@ -316,15 +338,14 @@ int Run(const std::uint8_t* control, const std::vector<std::string>& parts, Watc
 // apart from the listing. Only where no failure is injected, which could
 // strike the listing itself.
 void CheckSameWithoutListing(const std::uint8_t* control, const std::vector<std::string>& parts,
-                             const WatchedHost& withListing, int exitCode) {
-  bool failureInjected = static_cast<Failure>(control[2] & 7) != Failure::kNone &&
-                         static_cast<Failure>(control[2] & 7) != Failure::kNoneAgain;
-  if ((control[0] & 2) == 0 || failureInjected) return;
+                             const MemoryHost& withListing, int exitCode) {
+  bool failureInjected = static_cast<Failure>(control[2] & 7) != Failure::kNone;
+  bool specialFiles = static_cast<AtOutputNames>((control[1] >> 4) & 3) == AtOutputNames::kSpecialFiles;
+  if ((control[0] & 2) == 0 || failureInjected || specialFiles) return;
   std::uint8_t changed[4] = {static_cast<std::uint8_t>(control[0] & ~2), control[1], control[2], control[3]};
-  WatchedHost host;
-  std::map<std::string, std::string> before;
-  std::map<std::string, std::string> linksBefore;
-  Require(Run(changed, parts, host, before, linksBefore) == exitCode, "another exit code without the listing");
+  MemoryHost host;
+  Before before;
+  Require(Run(changed, parts, host, before) == exitCode, "another exit code without the listing");
   Require(host.out == withListing.out, "other console text without the listing");
   Require(host.err == withListing.err, "other messages without the listing");
   auto withoutListings = [](const std::map<std::string, std::string>& files) {
@@ -343,14 +364,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   const std::uint8_t* control = data;
   std::vector<std::string> parts = SplitParts(data + 4, size - 4);
-  WatchedHost host;
-  std::map<std::string, std::string> before;
-  std::map<std::string, std::string> linksBefore;
-  int exitCode = Run(control, parts, host, before, linksBefore);
+  MemoryHost host;
+  Before before;
+  int exitCode = Run(control, parts, host, before);
 
   Require(exitCode == 0 || exitCode == 1, "an exit code other than 0 and 1");
   Require(!PassesDisagreed(host.err), "the passes disagree");
-  CheckUntouched(host, before, linksBefore);
+  CheckUntouched(host, before);
   if (exitCode == 1) {
     Require(!host.err.empty(), "a failed run without a message");
     CheckFailedRun(host);

@@ -1,6 +1,10 @@
-// Links at the names of outputs, outputs that cannot be closed or removed,
-// and inputs that fail part way, over the in-memory host.
+// Links and other files at the names of outputs, outputs that cannot be
+// closed or removed, and inputs that fail part way, over the in-memory host.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 #include "driver/assembler.h"
 #include "driver/memory_host.h"
@@ -22,18 +26,58 @@ class OutputNamesTest : public testing::Test {
 };
 
 TEST_F(OutputNamesTest, ALinkAtAnOutputNameIsReplacedAndItsTargetKept) {
-  for (const char* body : {"    NOP\r\n    END\r\n", "    SJMP NOWHERE\r\n    END\r\n"}) {
+  for (bool hard : {false, true}) {
+    for (const char* body : {"    NOP\r\n    END\r\n", "    SJMP NOWHERE\r\n    END\r\n"}) {
+      SetUp();
+      Source(body);
+      std::map<std::string, std::string>& links = hard ? host.hardLinks : host.links;
+      links = {{"T.HEX", "KEEP.TXT"}, {"T.LST", "KEEP.TXT"}, {"T.BIN", "KEEP.TXT"}};
+      int exitCode = RunAssembler(host);
+      std::string what = std::string(hard ? "hard links, " : "symbolic links, ") + body;
+      EXPECT_EQ(host.File("KEEP.TXT"), "precious\r\n") << what;
+      bool passed = exitCode == 0;
+      // A failed run never comes to the binary file: that link stays.
+      EXPECT_EQ(links.size(), passed ? 0U : 1U) << what;
+      EXPECT_EQ(host.HasFile("T.HEX"), passed) << what;
+      EXPECT_EQ(host.HasFile("T.LST"), passed) << what;
+      EXPECT_EQ(host.HasFile("T.BIN"), passed) << what;
+    }
+  }
+}
+
+// A FIFO, a device or a socket at an output name, or a name whose status
+// cannot be read (a hard link to KEEP.TXT behind it), is no place for an
+// output: the run ends with its write error, leaves the name as it was, and
+// removes only what it made.
+TEST_F(OutputNamesTest, ANameHoldingNoFileOfItsOwnIsAWriteErrorAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    bool special;                     // a special file there, else a hard link whose status cannot be read
+    std::set<std::string> madeFirst;  // the outputs made before it, and removed
+  };
+  const Case cases[] = {
+      {"T.LST", true, {}},
+      {"T.HEX", true, {"T.LST"}},
+      {"T.BIN", true, {"T.LST", "T.HEX"}},
+      {"T.LST", false, {}},
+      {"T.BIN", false, {"T.LST", "T.HEX"}},
+  };
+  for (const Case& c : cases) {
     SetUp();
-    Source(body);
-    host.links = {{"T.HEX", "KEEP.TXT"}, {"T.LST", "KEEP.TXT"}, {"T.BIN", "KEEP.TXT"}};
-    int exitCode = RunAssembler(host);
-    EXPECT_EQ(host.File("KEEP.TXT"), "precious\r\n") << body;
-    bool passed = exitCode == 0;
-    // A failed run never comes to the binary file: that link stays.
-    EXPECT_EQ(host.links.size(), passed ? 0U : 1U) << body;
-    EXPECT_EQ(host.HasFile("T.HEX"), passed) << body;
-    EXPECT_EQ(host.HasFile("T.LST"), passed) << body;
-    EXPECT_EQ(host.HasFile("T.BIN"), passed) << body;
+    Source("    NOP\r\n    END\r\n");
+    if (c.special) {
+      host.specialFiles = {c.name};
+    } else {
+      host.hardLinks = {{c.name, "KEEP.TXT"}};
+      host.failingStats = {c.name};
+    }
+    std::string what = std::string(c.special ? "a special file at " : "a failing status of ") + c.name;
+    EXPECT_EQ(RunAssembler(host), 1) << what;
+    EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + std::string(c.name) + "\" !\n") << what;
+    EXPECT_EQ(host.created, c.madeFirst) << what;
+    EXPECT_EQ(host.removed, c.madeFirst) << what;
+    EXPECT_EQ(host.specialFiles.size() + host.hardLinks.size(), 1U) << what;
+    EXPECT_EQ(host.File("KEEP.TXT"), "precious\r\n") << what;
   }
 }
 
