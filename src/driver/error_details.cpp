@@ -26,7 +26,7 @@ std::string HexWritten(std::string_view digits) {
 std::string BitHint(const std::string& operand, const SymbolTables* symbols) {
   std::size_t dot = operand.find('.');
   std::string name = operand.substr(0, dot) + "_" + operand.substr(dot + 1);
-  if (symbols != nullptr && LookupEqu(*symbols, name)) {
+  if (symbols != nullptr && symbols->equs.Find(NameKey::Cut(name))) {
     return "bit rejestru pisz przez podkreslnik: " + name + " (nazwa z pliku definicyjnego)";
   }
   return "bit rejestru pisz przez podkreslnik, np. P1_0, albo jako adres bitu (liczbe lub stala EQU)";

@@ -43,7 +43,7 @@ std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::
   Maybe<std::int32_t> value = ParseNumber(item);
   if (!value) {
     if (references != nullptr) references->Use(item, NameRule::kEqu);
-    auto equ = LookupEqu(symbols, item);
+    auto equ = symbols.equs.Find(NameKey::Cut(item));
     if (!equ) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(item));
     value = *equ;
   }

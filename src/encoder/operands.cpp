@@ -127,7 +127,7 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
   // A number is the displacement itself, not a target address.
   if (auto number = ParseNumber(text)) return OneByte(static_cast<std::uint32_t>(*number));
   if (context.references != nullptr) context.references->Use(text, NameRule::kLabel);
-  std::optional<std::uint16_t> target = LookupLabel(context.symbols, text);
+  std::optional<std::uint16_t> target = context.symbols.labels.Find(NameKey::Cut(text));
   if (!target) {
     FieldBytes field;
     Unresolved(text, 1, context, field);

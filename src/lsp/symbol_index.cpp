@@ -76,8 +76,8 @@ void SymbolIndex::Define(std::string_view name, NameKind kind, Site at) {
   if (!added) return;  // the run stopped at a second definition, or a later one never counts
   entry->second.name = key;
   entry->second.kind = kind;
-  std::optional<std::uint16_t> value =
-      kind == NameKind::kLabel ? LookupLabel(*tables_, key) : LookupEqu(*tables_, key);
+  const SymbolTable& table = kind == NameKind::kLabel ? tables_->labels : tables_->equs;
+  std::optional<std::uint16_t> value = table.Find(NameKey::Cut(key));
   entry->second.value = value.value_or(0);
   entry->second.definedAt = std::move(at);
 }
@@ -141,7 +141,7 @@ void SymbolIndex::ReadSource(OverlayHost& host, const std::string& path, std::si
   auto equs = std::make_unique<SymbolTable>(ErrorCode::kTooManyEqus);
   for (std::size_t number = 1; number <= tables_->definitionEquCount; ++number) {
     const SymbolEntry& entry = tables_->equs.EntryNumbered(number);
-    equs->Append(entry.Name(), entry.value);
+    equs->Append(NameKey::Cut(entry.Name()), entry.value);
   }
   ScannedLine scanned;
   bool ended = false;

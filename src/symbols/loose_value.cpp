@@ -23,7 +23,7 @@ Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& 
     if (auto value = ParseBinaryDigits(text)) return value;
   }
   if (auto value = ConvertInteger(text)) return value;
-  auto value = equs.Find(text);
+  auto value = equs.Find(NameKey::Exact(text));
   if (!value) return std::nullopt;
   // Found as it stands, the text is the name in full.
   if (references != nullptr) references->Use(text, NameRule::kEqu);

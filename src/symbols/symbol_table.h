@@ -58,7 +58,8 @@ struct alignas(16) SymbolEntry {
 };
 
 // A name as the tables key it, hashed once so that one key serves a lookup
-// in both tables.
+// in both tables. Every lookup and every entry goes through one, so that
+// each call says which of the two rules it follows.
 class NameKey {
  public:
   // A name used as an operand or a label: its first 10 characters count.
@@ -95,11 +96,8 @@ class SymbolTable {
     if (position == 0) return std::nullopt;
     return entries_[position - 1].value;
   }
-  // The same for a name that must match in full.
-  std::optional<std::uint16_t> Find(std::string_view name) const { return Find(NameKey::Exact(name)); }
 
-  // Stores the name, cut to 10 characters, with its value.
-  void Append(std::string_view name, std::uint16_t value) { Append(NameKey::Cut(name), value); }
+  // Stores the key's name, its first 10 characters, with its value.
   void Append(const NameKey& key, std::uint16_t value);
 
   // The entry appended as number `number`, counted from 1; numbers beyond
@@ -134,13 +132,5 @@ struct SymbolTables {
   // follow them in source order.
   std::size_t definitionEquCount = 0;
 };
-
-// A name used as an operand: the key is its first 10 characters.
-inline std::optional<std::uint16_t> LookupEqu(const SymbolTables& tables, std::string_view name) {
-  return tables.equs.Find(NameKey::Cut(name));
-}
-inline std::optional<std::uint16_t> LookupLabel(const SymbolTables& tables, std::string_view name) {
-  return tables.labels.Find(NameKey::Cut(name));
-}
 
 }  // namespace tevron

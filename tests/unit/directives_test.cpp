@@ -32,9 +32,9 @@ std::string DigitsOf(const Code& code) {
 
 TEST(DataDirectives, ItemRulesAndRanges) {
   SymbolTables symbols;
-  symbols.equs.Append("ACC", 0xE0);
-  symbols.equs.Append("BIG", 0x1234);
-  symbols.labels.Append("X", 5);
+  symbols.equs.Append(NameKey::Cut("ACC"), 0xE0);
+  symbols.equs.Append(NameKey::Cut("BIG"), 0x1234);
+  symbols.labels.Append(NameKey::Cut("X"), 5);
   const Case cases[] = {
       {"DB 1,2,3", "010203"}, {"DB 'AB',0", "414200"}, {"DB 'a,b'", "612C62"}, {"DB -1", "FF"},
       {"DB 256", "error 19"},       {"DB 'IT''S'", "error 16"},    {"DB 1, 2", "0102"},    {"DB 1 ,2", "error 18"},
@@ -116,16 +116,16 @@ TEST(EquDeclaration, NamesEarlierConstantsAndRefusesDuplicates) {
 
 TEST(EquDeclaration, TheTableHolds5000Entries) {
   SymbolTable equs(ErrorCode::kTooManyEqus);
-  for (int i = 0; i < 5000; ++i) equs.Append("N" + std::to_string(i), 1);
+  for (int i = 0; i < 5000; ++i) equs.Append(NameKey::Cut("N" + std::to_string(i)), 1);
   EXPECT_EQ(Declare(equs, "LAST EQU N7"), "error 25");
   EXPECT_EQ(Declare(equs, "N7 EQU 1"), "error 11") << "the duplicate test comes first";
 }
 
 TEST(OrgOperand, NumberFormsNamesAndRanges) {
   SymbolTable equs(ErrorCode::kTooManyEqus);
-  equs.Append("LOC", 0x1234);
-  equs.Append("ALPHA", 1);
-  equs.Append("BASE", 2);
+  equs.Append(NameKey::Cut("LOC"), 0x1234);
+  equs.Append(NameKey::Cut("ALPHA"), 1);
+  equs.Append(NameKey::Cut("BASE"), 2);
   const Case cases[] = {
       {" ORG 100H", "256"},        {" ORG 256", "256"},           {" ORG 100000000B", "256"},
       {" ORG 1 00H", "256"},       {" ORG 100H ; START", "256"},  {" ORG 100H;START", "256"},

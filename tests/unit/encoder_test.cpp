@@ -52,7 +52,7 @@ struct Bad {
 };
 
 TEST_F(EncoderTest, ArithmeticLogicAndBitForms) {
-  symbols.equs.Append("CCON", 0xCC);
+  symbols.equs.Append(NameKey::Cut("CCON"), 0xCC);
   const Good cases[] = {
       {"ADD A,R7", "2F"},        {"ADDC A,@R1", "37"},      {"SUBB A,#1", "9401"},     {"ADD A,30H", "2530"},
       {"ANL A,#-5", "54FB"},     {"ORL A,#'Z'", "445A"},    {"ANL 30H,#-5", "5330FB"}, {"XRL 30H,A", "6230"},
@@ -80,8 +80,8 @@ TEST_F(EncoderTest, ArithmeticLogicAndBitErrors) {
 }
 
 TEST_F(EncoderTest, DataTransferForms) {
-  symbols.equs.Append("ACC", 0xE0);
-  symbols.equs.Append("B", 0xF0);
+  symbols.equs.Append(NameKey::Cut("ACC"), 0xE0);
+  symbols.equs.Append(NameKey::Cut("B"), 0xF0);
   const Good cases[] = {
       {"MOV 30H,41H", "854130"}, {"MOV ACC,B", "85F0E0"},   {"MOV B,A", "F5F0"},       {"MOV A,B", "E5F0"},
       {"MOV 2FH,C", "922F"},     {"MOV C,2FH", "A22F"},     {"MOV 30H,@R0", "8630"},   {"MOV A,@R1", "E7"},
@@ -112,7 +112,7 @@ TEST_F(EncoderTest, DataTransferErrors) {
 }
 
 TEST_F(EncoderTest, BranchFormsWithNumbersAndConstants) {
-  symbols.equs.Append("K", 0x22);
+  symbols.equs.Append(NameKey::Cut("K"), 0x22);
   const Good cases[] = {
       {"AJMP 123H", "2123"},     {"ACALL 123H", "3123"},    {"ACALL 7FFH", "F1FF"},    {"AJMP 7FFH", "E1FF"},
       {"AJMP K", "0122"},        {"ACALL -1", "11FF"},      {"LJMP 1234H", "021234"},  {"LCALL 0FFFFH", "12FFFF"},
@@ -141,7 +141,7 @@ TEST_F(EncoderTest, BranchErrors) {
 }
 
 TEST_F(EncoderTest, UnknownCodeAddressesLeavePlaceholdersOfTheSameWidthInPassOne) {
-  symbols.equs.Append("K", 0x22);
+  symbols.equs.Append(NameKey::Cut("K"), 0x22);
   const Good cases[] = {
       {"LJMP X", "02----"},     {"LCALL X", "12----"},    {"MOV DPTR,#X", "90----"}, {"ACALL X", "11--"},
       {"AJMP X", "01--"},       {"SJMP X", "80--"},       {"CJNE R1,#1,X", "B901--"}, {"DJNZ 30H,X", "D530--"},
@@ -167,7 +167,7 @@ TEST(EncoderPasses, EveryFormWithACodeAddressHasTheSameSizeInBothPasses) {
     for (const char* statement : statements) {
       SymbolTables before;
       SymbolTables after;
-      after.labels.Append("X", static_cast<std::uint16_t>(location + 2));
+      after.labels.Append(NameKey::Cut("X"), static_cast<std::uint16_t>(location + 2));
       Code passOne;
       Code passTwo;
       EncodeStatement(Statement(statement), {before, false, location}, passOne);
@@ -204,11 +204,11 @@ TEST(EncoderPasses, SettlingTheOpenFieldGivesWhatEncodingAgainGives) {
     for (const Later& later : laters) {
       for (const char* statement : statements) {
         SymbolTables passOneSymbols;
-        passOneSymbols.equs.Append("K", 0x22);
+        passOneSymbols.equs.Append(NameKey::Cut("K"), 0x22);
         SymbolTables passTwoSymbols;
-        passTwoSymbols.equs.Append("K", 0x22);
-        if (later.equ) passTwoSymbols.equs.Append("X", *later.equ);
-        if (later.label) passTwoSymbols.labels.Append("X", *later.label);
+        passTwoSymbols.equs.Append(NameKey::Cut("K"), 0x22);
+        if (later.equ) passTwoSymbols.equs.Append(NameKey::Cut("X"), *later.equ);
+        if (later.label) passTwoSymbols.labels.Append(NameKey::Cut("X"), *later.label);
         Code passOne;
         OpenField open;
         // A number out of reach fails in pass 1 already.
@@ -232,7 +232,7 @@ TEST(EncoderPasses, SettlingTheOpenFieldGivesWhatEncodingAgainGives) {
 // Only an instruction that one field keeps from being final has an open
 // field; the others are final, or a DD item that pass 2 cannot store.
 TEST_F(EncoderTest, FinalBytesAndDataLeaveNoOpenField) {
-  symbols.equs.Append("K", 0x22);
+  symbols.equs.Append(NameKey::Cut("K"), 0x22);
   for (const char* statement : {"MOV A,#K", "LJMP K", "SJMP 5", "DB 1,2", "DW K", "DD 1H2H", "CJNE A,#K,7"}) {
     Code code;
     OpenField open;
@@ -259,7 +259,7 @@ TEST_F(EncoderTest, RelativeDistancesCountFromTheNextInstruction) {
   };
   for (const Jump& c : cases) {
     SymbolTables local;
-    local.labels.Append("L", c.target);
+    local.labels.Append(NameKey::Cut("L"), c.target);
     auto encode = [&] {
       Code code;
       EncodeStatement(Statement(c.statement), {local, true, 0x100}, code);
@@ -274,14 +274,14 @@ TEST_F(EncoderTest, RelativeDistancesCountFromTheNextInstruction) {
 }
 
 TEST_F(EncoderTest, RelativeJumpAtTheTopOfMemoryWrapsToZero) {
-  symbols.labels.Append("L", 0);
+  symbols.labels.Append(NameKey::Cut("L"), 0);
   EXPECT_EQ(Encode("SJMP L", true, 0xFFFE), "8000");
 }
 
 TEST_F(EncoderTest, AbsoluteJumpsAboveTheFirstBlockStayInTheirOwnBlock) {
-  symbols.labels.Append("HERE", 0x0900);
-  symbols.labels.Append("NEXT", 0x1000);
-  symbols.labels.Append("LOW", 0x0100);
+  symbols.labels.Append(NameKey::Cut("HERE"), 0x0900);
+  symbols.labels.Append(NameKey::Cut("NEXT"), 0x1000);
+  symbols.labels.Append(NameKey::Cut("LOW"), 0x0100);
   EXPECT_EQ(Encode("AJMP HERE", true, 0x0850), "2100");
   EXPECT_EQ(Encode("ACALL 0FFFH", true, 0x0850), "F1FF");
   EXPECT_EQ(Error("AJMP NEXT", true, 0x0850), 19);
@@ -297,8 +297,8 @@ TEST_F(EncoderTest, AbsoluteJumpsAboveTheFirstBlockStayInTheirOwnBlock) {
 }
 
 TEST_F(EncoderTest, ConstantsWinOverLabelsWhereBothAreTried) {
-  symbols.equs.Append("X", 0x1234);
-  symbols.labels.Append("X", 0x0042);
+  symbols.equs.Append(NameKey::Cut("X"), 0x1234);
+  symbols.labels.Append(NameKey::Cut("X"), 0x0042);
   EXPECT_EQ(Encode("LJMP X"), "021234");
   EXPECT_EQ(Encode("SJMP X", true, 0x40), "8000") << "relative targets consult labels only";
   EXPECT_EQ(Error("MOV A,#X"), 19);
@@ -308,8 +308,8 @@ TEST_F(EncoderTest, ConstantsWinOverLabelsWhereBothAreTried) {
 // cannot change may be final: a label may meet an EQU of its name further
 // on, and a jump's bytes rest on where it stands.
 TEST_F(EncoderTest, OnlyBytesThatPassTwoWouldFindAgainAreFinal) {
-  symbols.equs.Append("K", 0x22);
-  symbols.labels.Append("L", 0x0120);
+  symbols.equs.Append(NameKey::Cut("K"), 0x22);
+  symbols.labels.Append(NameKey::Cut("L"), 0x0120);
   struct Case {
     const char* statement;
     bool final;
@@ -329,7 +329,7 @@ TEST_F(EncoderTest, OnlyBytesThatPassTwoWouldFindAgainAreFinal) {
 }
 
 TEST_F(EncoderTest, LongOperandsAreCutBeforeTheyAreLookedUp) {
-  symbols.labels.Append("ABCDEFGHIJ", 0x1234);
+  symbols.labels.Append(NameKey::Cut("ABCDEFGHIJ"), 0x1234);
   EXPECT_EQ(Encode("LJMP ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "021234");
 }
 

@@ -34,14 +34,14 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
 // step leaves of XHY, "XY" what the B step leaves of XBY.
 SymbolTable ConstantsBeforeTheLine() {
   SymbolTable equs(ErrorCode::kTooManyEqus);
-  equs.Append("FIVE", 5);
-  equs.Append("$XY", 7);
-  equs.Append("XY", 8);
-  equs.Append("$XZ", 9);
-  equs.Append("B", 0xF0);
-  equs.Append("'C'", 4);
-  equs.Append("ALPHA", 1);
-  equs.Append("BASE", 2);
+  equs.Append(NameKey::Cut("FIVE"), 5);
+  equs.Append(NameKey::Cut("$XY"), 7);
+  equs.Append(NameKey::Cut("XY"), 8);
+  equs.Append(NameKey::Cut("$XZ"), 9);
+  equs.Append(NameKey::Cut("B"), 0xF0);
+  equs.Append(NameKey::Cut("'C'"), 4);
+  equs.Append(NameKey::Cut("ALPHA"), 1);
+  equs.Append(NameKey::Cut("BASE"), 2);
   return equs;
 }
 
@@ -141,7 +141,7 @@ TEST(EquAndOrgValues, AnEmptyTextNamesTheEntryWithTheEmptyName) {
   EXPECT_EQ(EquValue("X EQU "), Error(kEquSyntax));
   EXPECT_EQ(OrgAddress(" ORG "), Error(kBadOrg));
   SymbolTable equs = ConstantsBeforeTheLine();
-  equs.Append("", 3);
+  equs.Append(NameKey::Cut(""), 3);
   ParseEquDeclaration("X EQU ", equs, kEquSyntax, ErrorCode::kDuplicateLabel);
   EXPECT_EQ(equs.EntryNumbered(equs.Count()).value, 3);
   EXPECT_EQ(ParseOrgOperand(" ORG ", equs), 3);

@@ -33,7 +33,7 @@ class PassTwoLine : public testing::Test {
 };
 
 TEST_F(PassTwoLine, AgreesWithPassOne) {
-  symbols.labels.Append("L", 0);
+  symbols.labels.Append(NameKey::Cut("L"), 0);
   pass.passOne.statements = {{1, true}};
   pass.passOne.bytes = {0x00};
   EXPECT_EQ(ErrorOfLine("L: NOP"), std::nullopt);
@@ -41,7 +41,7 @@ TEST_F(PassTwoLine, AgreesWithPassOne) {
 }
 
 TEST_F(PassTwoLine, SettlesTheOpenFieldPassOneDescribed) {
-  symbols.labels.Append("L", 0x0123);
+  symbols.labels.Append(NameKey::Cut("L"), 0x0123);
   pass.passOne.statements = {{3, false}};
   pass.passOne.bytes = {0x02, 0x00, 0x00};
   OpenField open;
@@ -54,7 +54,7 @@ TEST_F(PassTwoLine, SettlesTheOpenFieldPassOneDescribed) {
 }
 
 TEST_F(PassTwoLine, ALabelElsewhereThanPassOnePutItStopsTheRun) {
-  symbols.labels.Append("L", 5);
+  symbols.labels.Append(NameKey::Cut("L"), 5);
   pass.passOne.statements = {{1, true}};
   pass.passOne.bytes = {0x00};
   EXPECT_EQ(ErrorOfLine("L: NOP"), kPassesDisagree);
@@ -97,7 +97,7 @@ class ReplayedPassTwo : public testing::Test {
 };
 
 TEST_F(ReplayedPassTwo, AgreesWithPassOne) {
-  symbols.labels.Append("L", 1);
+  symbols.labels.Append(NameKey::Cut("L"), 1);
   pass.passOne.statements = {{1, true}, {2, false}};
   pass.passOne.bytes = {0x00, 0x80, 0x00};
   OpenField open;
@@ -111,7 +111,7 @@ TEST_F(ReplayedPassTwo, AgreesWithPassOne) {
 }
 
 TEST_F(ReplayedPassTwo, ALabelElsewhereThanPassOnePutItStopsTheRun) {
-  symbols.labels.Append("L", 5);
+  symbols.labels.Append(NameKey::Cut("L"), 5);
   Keep(0, 1, "", KeptLines::Handling::kLabelOnly);
   Keep(0, 0, "    END", KeptLines::Handling::kLine);
   EXPECT_EQ(Error(), kPassesDisagree);

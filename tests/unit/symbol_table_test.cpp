@@ -14,20 +14,20 @@ TEST(SymbolTable, FindsEachNameOfEveryLengthAndNoNeighbour) {
   SymbolTable table(ErrorCode::kTooManyLabels);
   const std::string letters = "ABCDEFGHIJ";
   for (std::size_t length = 1; length <= letters.size(); ++length) {
-    table.Append(letters.substr(0, length), static_cast<std::uint16_t>(length));
+    table.Append(NameKey::Cut(letters.substr(0, length)), static_cast<std::uint16_t>(length));
   }
   for (std::size_t length = 1; length <= letters.size(); ++length) {
     std::string name = letters.substr(0, length);
-    EXPECT_EQ(table.Find(name), length) << name;
+    EXPECT_EQ(table.Find(NameKey::Exact(name)), length) << name;
     EXPECT_EQ(table.EntryNumbered(length).Name(), name);
     for (std::size_t k = 0; k < length; ++k) {
       std::string other = name;
       other[k] = 'Z';
-      EXPECT_EQ(table.Find(other), std::nullopt) << other;
+      EXPECT_EQ(table.Find(NameKey::Exact(other)), std::nullopt) << other;
     }
   }
   EXPECT_EQ(table.Find(NameKey::Cut("ABCDEFGHIJKL")), 10U) << "the first 10 characters count";
-  EXPECT_EQ(table.Find("ABCDEFGHIJK"), std::nullopt) << "a name that must match in full";
+  EXPECT_EQ(table.Find(NameKey::Exact("ABCDEFGHIJK")), std::nullopt) << "a name that must match in full";
 }
 
 }  // namespace
