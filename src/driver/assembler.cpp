@@ -9,6 +9,7 @@
 #include "driver/error_report.h"
 #include "driver/run_state.h"
 #include "output/binary_writer.h"
+#include "output/debug_file.h"
 #include "output/symbol_file.h"
 #include "source/cpu_definition.h"
 #include "source/file_finder.h"
@@ -115,6 +116,14 @@ void WriteOutputs(Host& host, RunState& run) {
     std::optional<OutputFile> symbols;
     CreateOutput(host, run, run.options.symbolFileName, symbols);
     WriteSymbolFile(*symbols, *run.references, run.options.inputFileName);
+  }
+  if (run.options.debugWanted) {
+    std::optional<HexWriter> image;
+    CreateOutput(host, run, run.options.debugImageName, image);
+    WriteDebugImage(*image, *run.references, run.image->UpTo(CodeImage::kSize));
+    std::optional<OutputFile> debug;
+    CreateOutput(host, run, run.options.debugFileName, debug);
+    WriteDebugFile(*debug, *run.references);
   }
 }
 

@@ -123,7 +123,9 @@ class CreatedFileList {
   }
 
  private:
-  static constexpr std::size_t kSlots = 4;  // the HEX file, the listing, the binary file, the symbol file
+  // The HEX file, the listing, the binary file, the symbol file, the
+  // simulator's image and debug file, the dependency file.
+  static constexpr std::size_t kSlots = 7;
   char paths_[kSlots][PATH_MAX] = {};
   volatile std::sig_atomic_t used_[kSlots] = {};
 };

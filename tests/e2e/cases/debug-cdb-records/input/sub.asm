@@ -1,0 +1,2 @@
+SUB:    MOV P1,A
+        RET
