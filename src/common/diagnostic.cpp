@@ -18,6 +18,8 @@ constexpr WarningEntry kWarnings[] = {
     {WarningCode::kNumberReadOtherwise, "Liczba odczytana inaczej, niz wyglada"},
     {WarningCode::kLineCut, "Wiersz dluzszy niz 255 znakow: reszta pominieta"},
     {WarningCode::kCodeAfterEnd, "Kod po END nie zostanie zasemblowany"},
+    {WarningCode::kNameReadAsNumber, "Nazwa, ktora w argumentach jest liczba"},
+    {WarningCode::kLabelOnOrg, "Etykieta w wierszu ORG nie jest definiowana"},
 };
 
 }  // namespace

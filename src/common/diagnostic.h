@@ -29,6 +29,8 @@ enum class WarningCode : std::uint8_t {
   kNumberReadOtherwise = 7, // the number syntax reads the text otherwise than it looks
   kLineCut = 8,             // a line longer than 255 characters, cut
   kCodeAfterEnd = 9,        // statements after END, never assembled
+  kNameReadAsNumber = 10,   // a name that the number syntax reads as a number (CH, BEEFH, 10B)
+  kLabelOnOrg = 11,         // a label on an ORG line, never defined
 };
 
 // The fixed Polish text of a warning, one line.

@@ -136,7 +136,8 @@ int Assemble(Host& host, RunState& run, const std::vector<std::string>& argument
   if (run.options.warningsWanted || run.frontEnd != nullptr) {
     std::optional<DiagnosticFormat> printed;
     if (run.options.warningsWanted) printed = run.options.diagnostics;
-    run.warnings.emplace(host, printed, run.frontEnd);
+    run.warningReport.emplace(host, printed, run.frontEnd);
+    run.warnings.emplace(*run.warningReport);
   }
   run.source.emplace(run.options.inputFileName);
   AllocateBuffers(run);
@@ -149,6 +150,7 @@ int Assemble(Host& host, RunState& run, const std::vector<std::string>& argument
   run.pass.passOne.keepsLines = !run.options.listingWanted;
   RunPass(host, run, Pass1Line);
   if (!run.pass.endSeen) throw FatalError(ErrorCode::kNoEnd);
+  if (run.warnings) run.warnings->CheckAfterEnd(*run.source);
   PrintProgress(host, run, "Koniec przebiegu 1");
 
   StartPassTwo(host, run);

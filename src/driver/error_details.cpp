@@ -19,7 +19,7 @@ bool IsDigits(std::string_view text) {
 // 1F as this language writes it: 1FH, with a 0 in front of a letter.
 std::string HexWritten(std::string_view digits) {
   std::string number(digits);
-  if (!(number[0] >= '0' && number[0] <= '9')) number.insert(0, "0");
+  if (!(number[0] >= '0' && number[0] <= '9')) number = "0" + number;
   return number + "H";
 }
 

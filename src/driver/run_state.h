@@ -13,6 +13,7 @@
 #include "output/listing_writer.h"
 #include "passes/code_image.h"
 #include "passes/pass_context.h"
+#include "passes/warnings.h"
 #include "source/file_finder.h"
 #include "source/source_input.h"
 #include "symbols/cross_reference.h"
@@ -41,8 +42,9 @@ struct RunState {
   // A front end's sink, given every diagnostic of the run; none for the
   // command line.
   DiagnosticSink* frontEnd = nullptr;
-  // The passes' warnings, with /W or for a front end.
-  std::optional<WarningReport> warnings;
+  // The passes' warnings, with /W or for a front end, and where they go.
+  std::optional<WarningReport> warningReport;
+  std::optional<Warnings> warnings;
 };
 
 }  // namespace tevron

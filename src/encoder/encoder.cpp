@@ -174,6 +174,21 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
   FormEncoder(SelectForm(*mnemonic, kinds), split, kinds, context).Encode(code, open);
 }
 
+bool IsMnemonicOrData(std::string_view word) {
+  return word == "DB" || word == "DW" || word == "DD" || FindMnemonic(word) != nullptr;
+}
+
+int RelativeTargetOperand(std::string_view name) {
+  const Mnemonic* mnemonic = FindMnemonic(name);
+  if (mnemonic == nullptr) return 0;
+  for (const Form& form : mnemonic->forms) {
+    for (const FieldSpec& field : form.fields) {
+      if (field.kind == Field::kRel) return field.operand;
+    }
+  }
+  return 0;
+}
+
 void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
                      const EncodeContext& context, Code& code) {
   FieldBytes field = ResolveField(open.Kind(), open.Text(), open.Detail(), context);

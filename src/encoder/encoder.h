@@ -46,6 +46,13 @@ class OpenField {
 void EncodeStatement(std::string_view statement, const EncodeContext& context, Code& code,
                      OpenField* open = nullptr);
 
+// For the warnings: true for a mnemonic or a data directive (DB, DW, DD).
+bool IsMnemonicOrData(std::string_view word);
+
+// Which operand (1 to 3) of a mnemonic is a relative jump's target; 0 for
+// a mnemonic without one.
+int RelativeTargetOperand(std::string_view mnemonic);
+
 // Pass 2: the statement's bytes, from those pass 1 gave it and its open
 // field settled; raises the field's error as encoding it again would.
 void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,

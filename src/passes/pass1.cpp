@@ -76,9 +76,7 @@ void NoteLine(PassContext& context) {
                              source.LineNumber());
 }
 
-}  // namespace
-
-void Pass1Line(const ScannedLine& line, PassContext& context) {
+void HandleLine(const ScannedLine& line, PassContext& context) {
   if (context.references != nullptr) NoteLine(context);
   std::size_t statementsBefore = context.pass.passOne.statements.size();
   std::size_t label = 0;
@@ -95,6 +93,15 @@ void Pass1Line(const ScannedLine& line, PassContext& context) {
       break;
   }
   KeepForPassTwo(line, statementsBefore, label, handleAgain, context);
+}
+
+}  // namespace
+
+void Pass1Line(const ScannedLine& line, PassContext& context) {
+  if (context.warnings == nullptr) return HandleLine(line, context);
+  context.warnings->CheckLineKind(line, context.source);
+  HandleLine(line, context);
+  context.warnings->CheckLineContent(line, context.source, context.symbols);
 }
 
 }  // namespace tevron

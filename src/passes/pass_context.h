@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/code.h"
-#include "common/diagnostic.h"
+#include "passes/warnings.h"
 #include "common/host.h"
 #include "encoder/encoder.h"
 #include "output/hex_writer.h"
@@ -85,7 +85,7 @@ struct PassContext {
   HexWriter* hex = nullptr;          // pass 2 with /H only
   ListingWriter* listing = nullptr;  // pass 2 with /L only
   CrossReference* references = nullptr;  // pass 1, when a symbol table or debug file is asked for
-  DiagnosticSink* warnings = nullptr;  // when the run looks for warnings
+  Warnings* warnings = nullptr;  // pass 1, when the run looks for warnings
 };
 
 // Pass 1: defines labels and EQUs, follows ORG, sizes every statement.

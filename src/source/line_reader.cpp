@@ -46,6 +46,7 @@ bool LineReader::AtEnd() {
 }
 
 void LineReader::Carry(const char* text, std::size_t size) {
+  lastLineCut_ = lastLineCut_ || size > kMaxLineLength - carriedSize_;
   size = std::min(size, kMaxLineLength - carriedSize_);
   std::memcpy(carried_.data() + carriedSize_, text, size);
   carriedSize_ += size;
@@ -59,13 +60,16 @@ std::string_view LineReader::ReadLine() {
   if (end - stop >= 2 && *stop != kEndOfFile) {
     position_ = static_cast<std::size_t>(stop - buffer_.get()) + 1;
     if (*stop == '\r' && buffer_[position_] == '\n') ++position_;
-    return {begin, std::min(static_cast<std::size_t>(stop - begin), kMaxLineLength)};
+    auto length = static_cast<std::size_t>(stop - begin);
+    lastLineCut_ = length > kMaxLineLength;
+    return {begin, std::min(length, kMaxLineLength)};
   }
   return ReadLineAcrossBlocks();
 }
 
 std::string_view LineReader::ReadLineAcrossBlocks() {
   carriedSize_ = 0;
+  lastLineCut_ = false;
   bool carrying = false;
   for (;;) {
     if (position_ == filled_ && !Refill()) return Carried();
@@ -79,6 +83,7 @@ std::string_view LineReader::ReadLineAcrossBlocks() {
       carrying = true;
       if (stop == end) continue;
     }
+    if (!carrying) lastLineCut_ = run > kMaxLineLength;
     std::string_view line = carrying ? Carried() : std::string_view(begin, std::min(run, kMaxLineLength));
     char terminator = *stop;
     if (terminator == kEndOfFile) return line;

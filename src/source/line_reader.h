@@ -31,6 +31,9 @@ class LineReader {
   // may be read.
   std::string_view ReadLine();
 
+  // True when the line last read was longer than 255 characters.
+  bool LastLineCut() const { return lastLineCut_; }
+
  private:
   // Reads the next block; false at the end of the file.
   bool Refill();
@@ -49,6 +52,7 @@ class LineReader {
   // A line that runs across the end of a block is gathered here.
   std::array<char, kMaxLineLength + kReadBehind> carried_{};
   std::size_t carriedSize_ = 0;
+  bool lastLineCut_ = false;
 };
 
 // Line `number` (counted from 1) of the file at `path`, read again for a

@@ -53,6 +53,8 @@ class SourceInput {
   void NoteCpuDeclaration() { cpuDeclarationLine_ = mainLineNumber_; }
   std::size_t CpuDeclarationLine() const { return cpuDeclarationLine_; }
   bool FromInclude() const { return fromInclude_; }
+  // True when the line being handled was longer than 255 characters.
+  bool LineCut() const { return (fromInclude_ && include_ ? *include_ : *main_).LastLineCut(); }
   // The number of the line being handled in its own file.
   std::size_t LineNumber() const { return fromInclude_ ? includeLineNumber_ : mainLineNumber_; }
 

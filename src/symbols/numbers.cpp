@@ -122,4 +122,25 @@ Maybe<std::int32_t> ParseNumber(std::string_view t) {
   return ConvertInteger(t);
 }
 
+std::string NumberReadOtherwise(std::string_view text) {
+  Maybe<std::int32_t> value = ParseNumber(text);
+  if (!value || !EndsWithOnly(text, 'B') || text.find('H') != std::string_view::npos) return {};
+  std::string_view digits = text.substr(0, text.size() - 1);
+  std::string written(text);
+  std::string read = std::to_string(*value);
+  if (digits.find('$') != std::string_view::npos) {
+    std::string hex(text.substr(text.find('$') + 1));
+    if (hex[0] > '9') hex = "0" + hex;
+    return written + " to dwojkowe " + read + " (B na koncu), a nie szesnastkowe; szesnastkowo pisz " + hex + "H";
+  }
+  if (!ParseBinaryDigits(digits)) {
+    return written + " to dziesietne " + read + " (B pominiete): liczba dwojkowa ma tylko cyfry 0 i 1";
+  }
+  std::size_t firstOne = digits.find('1');
+  if (firstOne != std::string_view::npos && digits.size() - firstOne > 16) {
+    return written + " ma wiecej niz 16 cyfr dwojkowych: liczy sie 16 ostatnich, wartosc " + read;
+  }
+  return {};
+}
+
 }  // namespace tevron

@@ -35,4 +35,10 @@ std::string_view HexCandidate(std::string_view text, char* out);
 // left it.
 Maybe<std::int32_t> ParseNumber(std::string_view text);
 
+// For a warning: how ParseNumber reads `text` otherwise than it looks (a
+// "$" number that loses its B, digits before a B that are no binary
+// digits, binary digits beyond the sixteenth from the right), in Polish;
+// empty when it reads as it looks or is no number at all.
+std::string NumberReadOtherwise(std::string_view text);
+
 }  // namespace tevron

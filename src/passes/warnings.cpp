@@ -1,0 +1,222 @@
+#include "passes/warnings.h"
+
+#include "common/error.h"
+#include "encoder/encoder.h"
+#include "encoder/operands.h"
+#include "encoder/statement.h"
+#include "symbols/numbers.h"
+
+namespace tevron {
+namespace {
+
+// The first word from `from` on: up to a blank, ":" or ";".
+std::string_view WordAt(std::string_view text, std::size_t from) {
+  std::size_t begin = text.find_first_not_of(' ', from);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_first_of(" :;", begin) - begin);
+}
+
+// The line before its comment, with what stands in quotes blanked out:
+// the part whose words the user meant as code.
+std::string CodePart(std::string_view text) {
+  std::string code;
+  bool inQuotes = false;
+  for (char c : text) {
+    if (c == '\'') inQuotes = !inQuotes;
+    if (c == ';' && !inQuotes) break;
+    code.push_back(inQuotes && c != '\'' ? 'x' : c);
+  }
+  return code;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+// The items of a DB or DW list, split at the commas outside quotes.
+template <typename Item>
+void ForEachItem(std::string_view list, Item item) {
+  bool inQuotes = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i] == '\'') inQuotes = !inQuotes;
+    if (i == list.size() || (list[i] == ',' && !inQuotes)) {
+      item(Trimmed(list.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+}
+
+std::string Cut(std::string_view name) { return std::string(name.substr(0, kSymbolNameLength)); }
+
+}  // namespace
+
+void Warnings::Warn(WarningCode code, std::string detail, const SourceInput& source) {
+  SourceLocation at = source.Location();
+  Diagnostic diagnostic;
+  diagnostic.severity = Severity::kWarning;
+  diagnostic.code = static_cast<int>(code);
+  diagnostic.file = at.path.empty() ? at.fileName : at.path;
+  diagnostic.line = at.lineNumber;
+  diagnostic.text = WarningText(code);
+  diagnostic.sourceLine = at.rawLine;
+  diagnostic.detail = std::move(detail);
+  if (at.includeLine != 0) diagnostic.includedFrom = FileLine{source.InputFileName(), at.includeLine};
+  sink_.Report(diagnostic);
+}
+
+void Warnings::CheckLineContent(const ScannedLine& line, const SourceInput& source, const SymbolTables& symbols) {
+  std::string_view text = line.Text();
+  switch (line.Kind()) {
+    case LineKind::kEqu:
+      if (line.HasLabelField()) CheckDefinition(WordAt(text, 0), source);
+      break;
+    case LineKind::kStatement:
+      if (line.HasLabelField() && line.LabelField() == "INCLUDE") break;
+      if (line.HasLabelField()) {
+        std::string_view label = line.LabelField();
+        CheckDefinition(label, source);
+        bool colon = label.size() < text.size() && text[label.size()] == ':';
+        if (!colon && (IsMnemonicOrData(label) || label == "END" || label == "ORG")) {
+          Warn(WarningCode::kKeywordAsLabel,
+               std::string(label) + " w kolumnie 1 definiuje etykiete " + std::string(label) +
+                   "; rozkaz lub dyrektywe poprzedz spacja albo TAB",
+               source);
+        }
+      }
+      if (!line.Statement().empty()) CheckStatement(line.Statement(), source, symbols);
+      break;
+    default: break;
+  }
+}
+
+void Warnings::CheckLineKind(const ScannedLine& line, const SourceInput& source) {
+  if (source.LineCut()) Warn(WarningCode::kLineCut, "znaki od 256. do konca wiersza nie sa czytane", source);
+  std::string_view text = line.Text();
+  switch (line.Kind()) {
+    case LineKind::kEnd: {
+      std::string_view word = WordAt(text, 0);
+      if (word != "END") {
+        Warn(WarningCode::kEndByPrefix,
+             "pierwsze slowo " + std::string(word) + " zaczyna sie od END: tu konczy sie program; koniec pisz samym END",
+             source);
+      }
+      break;
+    }
+    case LineKind::kOrg:
+      if (CodePart(text).find(" ORG ") == std::string::npos) {
+        Warn(WarningCode::kDirectiveInComment,
+             "slowo ORG stoi w komentarzu lub w apostrofach: caly wiersz jest dyrektywa ORG, reszta nie jest tlumaczona",
+             source);
+      }
+      if (line.Raw()[0] != ' ' && line.Raw()[0] != '\t') {
+        std::string label(WordAt(text, 0));
+        Warn(WarningCode::kLabelOnOrg, "etykieta " + label + " nie powstaje; postaw ja w osobnym wierszu za ORG",
+             source);
+      }
+      break;
+    case LineKind::kEqu:
+      if (CodePart(text).find(" EQU ") == std::string::npos) {
+        Warn(WarningCode::kDirectiveInComment,
+             "slowo EQU stoi w komentarzu lub w apostrofach: caly wiersz jest deklaracja EQU, reszta nie jest "
+             "tlumaczona",
+             source);
+      }
+      break;
+    default: break;
+  }
+}
+
+void Warnings::CheckDefinition(std::string_view name, const SourceInput& source) {
+  if (name.size() > kSymbolNameLength) {
+    Warn(WarningCode::kLongName, "nazwa " + std::string(name) + " liczy sie jako " + Cut(name), source);
+  }
+  if (Maybe<std::int32_t> value = ParseNumber(name)) {
+    Warn(WarningCode::kNameReadAsNumber,
+         std::string(name) + " w argumentach rozkazow to liczba " + std::to_string(*value) +
+             ", a nie ta nazwa; wybierz nazwe zaczynajaca sie od litery, ktora nie jest liczba (np. z _ na koncu)",
+         source);
+  }
+  NoteSpelling(name, source);
+}
+
+void Warnings::CheckStatement(std::string_view statement, const SourceInput& source, const SymbolTables& symbols) {
+  SplitStatement split;
+  ScanMnemonic(statement, split);
+  std::string_view mnemonic = split.mnemonic.View();
+  if (mnemonic == "DD") return;  // hexadecimal and decimal digits only: no name, no surprise
+  if (mnemonic == "DB" || mnemonic == "DW") {
+    ForEachItem(statement.substr(split.mnemonicEnd), [&](std::string_view item) {
+      if (!item.empty() && item[0] != '\'') CheckOperand(item, false, source, symbols);
+    });
+    return;
+  }
+  ScanOperands(statement, split);
+  int target = RelativeTargetOperand(mnemonic);
+  for (int k = 0; k < split.operandCount; ++k) {
+    CheckOperand(split.operands[static_cast<std::size_t>(k)].View(), k + 1 == target, source, symbols);
+  }
+}
+
+void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const SourceInput& source,
+                            const SymbolTables& symbols) {
+  OperandKind kind = KindOf(operand);
+  if (kind == OperandKind::kImmediate || kind == OperandKind::kComplement) {
+    operand.remove_prefix(1);
+  } else if (kind != OperandKind::kValue) {
+    return;  // a register
+  }
+  if (operand.empty() || operand[0] == '\'') return;
+  std::string written(operand);
+  Maybe<std::int32_t> number = ParseNumber(operand);
+  if (!number) {
+    NoteSpelling(operand, source);
+    return;
+  }
+  if (relativeTarget && operand[0] != '+' && operand[0] != '-') {
+    Warn(WarningCode::kJumpToNumber,
+         written + " to odleglosc od nastepnego rozkazu, a nie adres celu; cel oznacz etykieta", source);
+  }
+  std::string otherwise = NumberReadOtherwise(operand);
+  if (!otherwise.empty()) Warn(WarningCode::kNumberReadOtherwise, otherwise, source);
+  if (operand[0] >= 'A' && operand[0] <= 'Z' && (LookupEqu(symbols, operand) || LookupLabel(symbols, operand))) {
+    Warn(WarningCode::kNameReadAsNumber,
+         written + " to tu liczba " + std::to_string(*number) + ", a nie nazwa " + written + " zdefiniowana w programie",
+         source);
+  }
+}
+
+void Warnings::NoteSpelling(std::string_view name, const SourceInput& source) {
+  SourceLocation at = source.Location();
+  auto [entry, added] =
+      spellings_.try_emplace(Cut(name), Spelling{std::string(name), {at.path.empty() ? at.fileName : at.path, at.lineNumber}});
+  const Spelling& first = entry->second;
+  if (added || first.name == name) return;
+  Warn(WarningCode::kNamesCutAlike,
+       std::string(name) + " i " + first.name + " (" + first.place.file + ", linia " +
+           std::to_string(first.place.line) + ") to jedna nazwa " + Cut(name),
+       source);
+}
+
+void Warnings::CheckAfterEnd(SourceInput& source) {
+  std::string end = source.InputFileName() + ", linia " + std::to_string(source.LineNumber());
+  if (source.FromInclude()) end = source.IncludeFileName() + ", linia " + std::to_string(source.LineNumber());
+  // Reading on may fail where the run itself read no further: that is no
+  // concern of a warning.
+  try {
+    while (!source.Exhausted()) {
+      const ScannedLine& line = source.ReadLine();
+      bool include = line.HasLabelField() && line.LabelField() == "INCLUDE";
+      if (line.Kind() == LineKind::kStatement && !line.Statement().empty() && !include) {
+        Warn(WarningCode::kCodeAfterEnd, "program konczy END (" + end + "); dalsze wiersze nie sa tlumaczone", source);
+        return;
+      }
+      source.CloseExhaustedInclude();
+    }
+  } catch (const FatalError&) {
+  }
+}
+
+}  // namespace tevron
