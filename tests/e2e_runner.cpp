@@ -240,10 +240,25 @@ bool IsListingOption(const std::string& argument) {
   return argument == "/L" || argument == "/l" || argument == "-L" || argument == "-l";
 }
 
-// Runs the case and compares what it leaves with its expectations; with
-// `withoutListing`, its listing options are left out and so is every
-// listing among the expected files.
-void ExpectCase(const Case& c, bool withoutListing) {
+bool IsWarningsOption(const std::string& argument) {
+  return argument == "/W" || argument == "/w" || argument == "-W" || argument == "-w";
+}
+
+// How a case runs: as written, or again without some of its options.
+enum class Variant { kAsWritten, kWithoutListing, kWithoutWarnings };
+
+// Without its warnings a run's standard error holds only what a run without
+// /W has always printed: `expect/stderr-without-warnings`, or nothing.
+std::string ExpectedStderrWithoutWarnings(const fs::path& expectDir) {
+  fs::path path = expectDir / "stderr-without-warnings";
+  return fs::exists(path) ? ReadWhole(path) : std::string();
+}
+
+// Runs the case and compares what it leaves with its expectations; without
+// its listing options, every listing among the expected files is left out
+// too; without its warnings option, standard error is the one above.
+void ExpectCase(const Case& c, Variant variant) {
+  const bool withoutListing = variant == Variant::kWithoutListing;
   ASSERT_TRUE(c.problem.empty()) << c.problem;
   const fs::path expectDir = c.folder / "expect";
   char pattern[] = "/tmp/tevron-e2e-XXXXXX";
@@ -256,6 +271,7 @@ void ExpectCase(const Case& c, bool withoutListing) {
 
   std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
   if (withoutListing) std::erase_if(arguments, IsListingOption);
+  if (variant == Variant::kWithoutWarnings) std::erase_if(arguments, IsWarningsOption);
   RunResult result = RunProgram(RunFolder(c, workDir), scratch, arguments);
   EXPECT_FALSE(result.timedOut) << "the run did not end within " << kTimeLimit.count() << " seconds";
 
@@ -274,7 +290,9 @@ void ExpectCase(const Case& c, bool withoutListing) {
   } else if (c.row.count("pass") != 0) {
     ADD_FAILURE() << "the fixture has no " << ExpectedStdout(c).filename();
   }
-  if (fs::exists(expectDir / "stderr")) {
+  if (variant == Variant::kWithoutWarnings) {
+    EXPECT_EQ(result.err, Filled(ExpectedStderrWithoutWarnings(expectDir), c)) << "standard error without warnings";
+  } else if (fs::exists(expectDir / "stderr")) {
     EXPECT_EQ(result.err, Filled(ReadWhole(expectDir / "stderr"), c)) << "standard error";
   }
 
@@ -296,7 +314,7 @@ void ExpectCase(const Case& c, bool withoutListing) {
 
 class EndToEnd : public testing::TestWithParam<Case> {};
 
-TEST_P(EndToEnd, Case) { ExpectCase(GetParam(), false); }
+TEST_P(EndToEnd, Case) { ExpectCase(GetParam(), Variant::kAsWritten); }
 
 // Pass 2 works otherwise when it writes no listing: without the listing
 // options every case that has them must give the same console text, exit
@@ -317,7 +335,23 @@ std::vector<Case> CasesWithListing() {
 
 class SameWithoutListing : public testing::TestWithParam<Case> {};
 
-TEST_P(SameWithoutListing, Case) { ExpectCase(GetParam(), true); }
+TEST_P(SameWithoutListing, Case) { ExpectCase(GetParam(), Variant::kWithoutListing); }
+
+// A warning never changes a run: without /W every case that has it must
+// give the same console text, exit code and files, and on standard error
+// only what a run without warnings prints.
+std::vector<Case> CasesWithWarnings() {
+  std::vector<Case> cases = AllCases();
+  std::erase_if(cases, [](const Case& c) {
+    std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
+    return !c.problem.empty() || std::none_of(arguments.begin(), arguments.end(), IsWarningsOption);
+  });
+  return cases;
+}
+
+class SameWithoutWarnings : public testing::TestWithParam<Case> {};
+
+TEST_P(SameWithoutWarnings, Case) { ExpectCase(GetParam(), Variant::kWithoutWarnings); }
 
 std::string TestName(const testing::TestParamInfo<Case>& info) {
   std::string name = info.param.name;
@@ -329,5 +363,6 @@ std::string TestName(const testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(AllCases()), TestName);
 INSTANTIATE_TEST_SUITE_P(CasesWithListing, SameWithoutListing, testing::ValuesIn(CasesWithListing()), TestName);
+INSTANTIATE_TEST_SUITE_P(CasesWithWarnings, SameWithoutWarnings, testing::ValuesIn(CasesWithWarnings()), TestName);
 
 }  // namespace

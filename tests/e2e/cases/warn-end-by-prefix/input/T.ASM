@@ -1,0 +1,6 @@
+CPU AT89S52.DEF
+        ORG 0
+START:  MOV P1,#0
+ENDLESS: SJMP ENDLESS
+        NOP
+        END

@@ -1,0 +1,4 @@
+CPU AT89S52.DEF
+        NOP
+INCLUDE SUB.INC
+        END

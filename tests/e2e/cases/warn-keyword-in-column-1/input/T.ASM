@@ -1,0 +1,6 @@
+CPU AT89S52.DEF
+START:  MOV A,#1
+NOP
+RET
+END:    NOP
+        END

@@ -1,0 +1,5 @@
+CPU AT89S52.DEF
+BLINK_LOOP_1:
+        CPL P1_0
+        SJMP BLINK_LOOP_2
+        END
