@@ -181,7 +181,7 @@ void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const
   }
   std::string otherwise = NumberReadOtherwise(operand);
   if (!otherwise.empty()) Warn(WarningCode::kNumberReadOtherwise, otherwise, source);
-  if (operand[0] >= 'A' && operand[0] <= 'Z' && (LookupEqu(symbols, operand) || LookupLabel(symbols, operand))) {
+  if (operand[0] >= 'A' && operand[0] <= 'Z' && (symbols.equs.Find(NameKey::Cut(operand)) || symbols.labels.Find(NameKey::Cut(operand)))) {
     Warn(WarningCode::kNameReadAsNumber,
          written + " to tu liczba " + std::to_string(*number) + ", a nie nazwa " + written + " zdefiniowana w programie",
          source);
