@@ -10,6 +10,7 @@
 #include "driver/run_state.h"
 #include "output/binary_writer.h"
 #include "output/debug_file.h"
+#include "output/depend_file.h"
 #include "output/symbol_file.h"
 #include "source/cpu_definition.h"
 #include "source/file_finder.h"
@@ -124,6 +125,12 @@ void WriteOutputs(Host& host, RunState& run) {
     std::optional<OutputFile> debug;
     CreateOutput(host, run, run.options.debugFileName, debug);
     WriteDebugFile(*debug, *run.references);
+  }
+  // Last, as it names every other output of the run, and itself.
+  if (run.options.dependWanted) {
+    std::optional<OutputFile> depend;
+    CreateOutput(host, run, run.options.dependFileName, depend);
+    WriteDependFile(*depend, run.createdFiles, run.source->InputPaths());
   }
 }
 
