@@ -125,7 +125,7 @@ TEST_F(RealHostTest, ANameHoldingNoFileOfItsOwnIsRefusedAndLeftAsItIs) {
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
          std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-         ::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         EXPECT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
        },
        fs::file_type::socket},
       {"a folder", "OUT.HEX", [](const std::string& path) { fs::create_directory(path); },
