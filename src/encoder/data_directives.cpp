@@ -40,7 +40,7 @@ void ForEachItem(std::string_view list, bool respectQuotes, ItemAction item) {
 // A number, or else an EQU name; the range test applies to either.
 std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::int32_t maximum,
                        CrossReference* references) {
-  Maybe<std::int32_t> value = ParseNumber(item);
+  std::optional<std::int32_t> value = ParseNumber(item);
   if (!value) {
     if (references != nullptr) references->Use(item, NameRule::kEqu);
     auto equ = symbols.equs.Find(NameKey::Cut(item));
@@ -103,7 +103,7 @@ void AppendDdItem(std::string_view item, Code& code) {
     return;
   }
   if (ExceedsFourBytes(item)) throw FatalError(ErrorCode::kOutOfRange);
-  Maybe<std::int32_t> value = ParseNumber(item);
+  std::optional<std::int32_t> value = ParseNumber(item);
   if (!value || *value < 0) throw FatalError(ErrorCode::kSyntax);
   AppendBigEndian(static_cast<std::uint32_t>(*value), 4, code);
 }

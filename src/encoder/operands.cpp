@@ -22,7 +22,7 @@ OperandKind KindOfAt(std::string_view operand) {
 // A number, else an EQU, else (for a code address) a label; one hash of
 // the name serves both tables. A code address that is no number or EQU
 // leaves its field provisional.
-Maybe<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
+std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
   if (auto number = ParseNumber(text)) return number;
   if (context.references != nullptr) {
     context.references->Use(text, address == nullptr ? NameRule::kEqu : NameRule::kEquThenLabel);
@@ -76,7 +76,7 @@ OperandKind KindOf(std::string_view operand) {
 }
 
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
-  Maybe<std::int32_t> value = ValueOf(text, context, nullptr);
+  std::optional<std::int32_t> value = ValueOf(text, context, nullptr);
   if (!value) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(text));
   if (*value > 255) throw FatalError(ErrorCode::kOutOfRange);
   return static_cast<std::uint8_t>(*value);
@@ -84,7 +84,7 @@ std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
 
 FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
   FieldBytes field;
-  Maybe<std::int32_t> value = ValueOf(text, context, &field);
+  std::optional<std::int32_t> value = ValueOf(text, context, &field);
   if (!value) {
     Unresolved(text, 2, context, field);
     return field;
@@ -96,7 +96,7 @@ FieldBytes ResolveWord(std::string_view text, const EncodeContext& context) {
 
 FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeContext& context) {
   FieldBytes field;
-  Maybe<std::int32_t> value = ValueOf(text, context, &field);
+  std::optional<std::int32_t> value = ValueOf(text, context, &field);
   // The bytes rest on where the statement stands, whatever the target.
   field.provisional = true;
   if (!value) {

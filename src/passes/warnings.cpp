@@ -133,7 +133,7 @@ void Warnings::CheckDefinition(std::string_view name, const SourceInput& source)
   if (name.size() > kSymbolNameLength) {
     Warn(WarningCode::kLongName, "nazwa " + std::string(name) + " liczy sie jako " + Cut(name), source);
   }
-  if (Maybe<std::int32_t> value = ParseNumber(name)) {
+  if (std::optional<std::int32_t> value = ParseNumber(name)) {
     Warn(WarningCode::kNameReadAsNumber,
          std::string(name) + " w argumentach rozkazow to liczba " + std::to_string(*value) +
              ", a nie ta nazwa; wybierz nazwe zaczynajaca sie od litery, ktora nie jest liczba (np. z _ na koncu)",
@@ -170,7 +170,7 @@ void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const
   }
   if (operand.empty() || operand[0] == '\'') return;
   std::string written(operand);
-  Maybe<std::int32_t> number = ParseNumber(operand);
+  std::optional<std::int32_t> number = ParseNumber(operand);
   if (!number) {
     NoteSpelling(operand, source);
     return;

@@ -46,7 +46,7 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   // The name has at most 10 characters: one key both looks it up and stores it.
   NameKey key = NameKey::Cut(*name);
   if (equs.Find(key)) throw FatalError(duplicateError);
-  Maybe<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted, references);
+  std::optional<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted, references);
   if (!value) throw FatalError(syntaxError);
   equs.Append(key, static_cast<std::uint16_t>(*value));
   return true;

@@ -5,7 +5,7 @@
 
 namespace tevron {
 
-Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
+std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
                                               CharacterConstant characterConstant, CrossReference* references) {
   if (characterConstant == CharacterConstant::kAccepted && text.size() == 3 && text[0] == '\'' &&
       text[2] == '\'') {

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "common/maybe.h"
-
 #include "symbols/cross_reference.h"
 #include "symbols/symbol_table.h"
 
@@ -22,7 +20,7 @@ enum class CharacterConstant { kAccepted, kRefused };
 // holding an H or a B is looked up without it. No range test: the caller
 // applies its own to the value. With `references`, an EQU name found is
 // noted as used.
-Maybe<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
+std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const SymbolTable& equs,
                                               CharacterConstant characterConstant,
                                               CrossReference* references = nullptr);
 

@@ -10,7 +10,7 @@ namespace tevron {
 namespace {
 
 // The digits after a "$": at least one, each hexadecimal, within 32 bits.
-Maybe<std::uint32_t> HexDigitsValue(std::string_view digits) {
+std::optional<std::uint32_t> HexDigitsValue(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
   std::uint32_t value = 0;
   for (char c : digits) {
@@ -24,7 +24,7 @@ Maybe<std::uint32_t> HexDigitsValue(std::string_view digits) {
 
 }  // namespace
 
-Maybe<std::int32_t> ConvertInteger(std::string_view text) {
+std::optional<std::int32_t> ConvertInteger(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i == text.size()) return std::nullopt;
@@ -36,7 +36,7 @@ Maybe<std::int32_t> ConvertInteger(std::string_view text) {
   }
   std::uint32_t value = 0;
   if (text[i] == '$') {
-    Maybe<std::uint32_t> digits = HexDigitsValue(text.substr(i + 1));
+    std::optional<std::uint32_t> digits = HexDigitsValue(text.substr(i + 1));
     if (!digits) return std::nullopt;
     value = *digits;
   } else {
@@ -54,7 +54,7 @@ Maybe<std::int32_t> ConvertInteger(std::string_view text) {
 
 std::uint16_t PowerOfTwo(std::uint8_t n) { return n >= 16 ? 0 : static_cast<std::uint16_t>(1u << n); }
 
-Maybe<std::int32_t> ParseBinaryDigits(std::string_view text) {
+std::optional<std::int32_t> ParseBinaryDigits(std::string_view text) {
   std::int32_t value = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[text.size() - 1 - i];
@@ -95,7 +95,7 @@ std::string_view HexCandidate(std::string_view text, char* out) {
   return {out, RemoveFirstInto(text, 'H', out + 1).size() + 1};
 }
 
-Maybe<std::int32_t> ParseNumber(std::string_view t) {
+std::optional<std::int32_t> ParseNumber(std::string_view t) {
   if (CannotBeNumber(t)) return std::nullopt;
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
     return static_cast<unsigned char>(t[1]);
@@ -123,7 +123,7 @@ Maybe<std::int32_t> ParseNumber(std::string_view t) {
 }
 
 std::string NumberReadOtherwise(std::string_view text) {
-  Maybe<std::int32_t> value = ParseNumber(text);
+  std::optional<std::int32_t> value = ParseNumber(text);
   if (!value || !EndsWithOnly(text, 'B') || text.find('H') != std::string_view::npos) return {};
   std::string_view digits = text.substr(0, text.size() - 1);
   std::string written(text);

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/maybe.h"
 
 namespace tevron {
 
@@ -16,11 +15,11 @@ namespace tevron {
 // sign, the digits, nothing after them. Decimal stops at 2147483647,
 // hexadecimal at eight significant digits (the upper half stands for the
 // negative numbers of the same bit pattern).
-Maybe<std::int32_t> ConvertInteger(std::string_view text);
+std::optional<std::int32_t> ConvertInteger(std::string_view text);
 
 // Binary digits, weighted from the right in 16 bits: digits 16 or more
 // places from the end add nothing but must still be 0 or 1. Empty text is 0.
-Maybe<std::int32_t> ParseBinaryDigits(std::string_view text);
+std::optional<std::int32_t> ParseBinaryDigits(std::string_view text);
 
 // 1 shifted left n times within 16 bits.
 std::uint16_t PowerOfTwo(std::uint8_t n);
@@ -33,7 +32,7 @@ std::string_view HexCandidate(std::string_view text, char* out);
 // Character constants of one or two characters, a trailing H or B, "$",
 // decimal; tried in that order, each step on the text as the steps before
 // left it.
-Maybe<std::int32_t> ParseNumber(std::string_view text);
+std::optional<std::int32_t> ParseNumber(std::string_view text);
 
 // For a warning: how ParseNumber reads `text` otherwise than it looks (a
 // "$" number that loses its B, digits before a B that are no binary

@@ -29,7 +29,7 @@ std::uint16_t CheckedAddress(std::int32_t value) {
 }  // namespace
 
 std::uint16_t ParseOrgOperand(std::string_view line, const SymbolTable& equs, CrossReference* references) {
-  Maybe<std::int32_t> value = ResolveLooseValue(OrgOperand(line), equs, CharacterConstant::kRefused, references);
+  std::optional<std::int32_t> value = ResolveLooseValue(OrgOperand(line), equs, CharacterConstant::kRefused, references);
   if (!value) throw FatalError(ErrorCode::kBadOrg);
   return CheckedAddress(*value);
 }

@@ -9,7 +9,7 @@ namespace {
 
 struct NumberCase {
   const char* text;
-  Maybe<std::int32_t> value;
+  std::optional<std::int32_t> value;
 };
 
 TEST(ParseNumber, FollowsTheStepOrderOfTheSuffixes) {
@@ -39,7 +39,7 @@ TEST(ParseBinaryDigits, KeepsSixteenBitsButChecksEveryDigit) {
   EXPECT_EQ(ParseBinaryDigits(""), 0);
   EXPECT_EQ(ParseBinaryDigits("1010"), 10);
   EXPECT_EQ(ParseBinaryDigits("1" + std::string(16, '0')), 0);
-  EXPECT_EQ(ParseBinaryDigits("2" + std::string(20, '0')), Maybe<std::int32_t>(std::nullopt));
+  EXPECT_EQ(ParseBinaryDigits("2" + std::string(20, '0')), std::optional<std::int32_t>(std::nullopt));
   EXPECT_EQ(ParseBinaryDigits(std::string(300, '1')), 65535);
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "common/error.h"
-#include "common/maybe.h"
 
 namespace tevron {
 
@@ -19,16 +18,6 @@ inline std::optional<int> ErrorOf(const std::function<void()>& action) {
     return static_cast<int>(error.code());
   }
   return std::nullopt;
-}
-
-// How a failing expectation shows a parsed value.
-template <typename T>
-void PrintTo(const Maybe<T>& value, std::ostream* out) {
-  if (value) {
-    *out << *value;
-  } else {
-    *out << "(none)";
-  }
 }
 
 }  // namespace tevron
