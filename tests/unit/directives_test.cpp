@@ -116,7 +116,12 @@ TEST(EquDeclaration, NamesEarlierConstantsAndRefusesDuplicates) {
 
 TEST(EquDeclaration, TheTableHolds5000Entries) {
   SymbolTable equs(ErrorCode::kTooManyEqus);
-  for (int i = 0; i < 5000; ++i) equs.Append(NameKey::Cut("N" + std::to_string(i)), 1);
+  for (int i = 0; i < 5000; ++i) {
+    // Appended to "N" rather than inserted behind it: GCC 12's Release build
+    // warns (-Wrestrict) about the copy that `"N" + std::string` inlines.
+    std::string name = "N";
+    equs.Append(NameKey::Cut(name.append(std::to_string(i))), 1);
+  }
   EXPECT_EQ(Declare(equs, "LAST EQU N7"), "error 25");
   EXPECT_EQ(Declare(equs, "N7 EQU 1"), "error 11") << "the duplicate test comes first";
 }
