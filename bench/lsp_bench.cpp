@@ -50,18 +50,24 @@ void BM_ChangeToDiagnostics(benchmark::State& state) {
                          {"method", "textDocument/didOpen"},
                          {"params", {{"textDocument", {{"uri", uri}, {"languageId", "tevron"}, {"version", 1},
                                                        {"text", program.source}}}}}}));
-  // Two texts in turn, so that every change is one; each message is made
-  // before the timing, as a client's arrives whole.
-  std::string changes[2];
-  for (int k = 0; k < 2; ++k) {
-    changes[k] = Message({{"jsonrpc", "2.0"},
-                          {"method", "textDocument/didChange"},
-                          {"params", {{"textDocument", {{"uri", uri}, {"version", 2 + k}}},
-                                      {"contentChanges", {{{"text", program.source + (k ? "; x\r\n" : "")}}}}}}});
-  }
+  // A comment typed at the start of the last line and taken away again, in
+  // turn, as the editor sends an edit; each message is made before the
+  // timing, as a client's arrives whole.
+  std::size_t lastLine = 0;
+  for (char c : program.source) lastLine += c == '\n' ? 1 : 0;
+  auto edit = [&](int version, int endCharacter, const char* text) {
+    nlohmann::json range = {{"start", {{"line", lastLine}, {"character", 0}}},
+                            {"end", {{"line", lastLine}, {"character", endCharacter}}}};
+    return Message({{"jsonrpc", "2.0"},
+                    {"method", "textDocument/didChange"},
+                    {"params", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                {"contentChanges", {{{"range", range}, {"text", text}}}}}}});
+  };
+  std::string changes[2] = {edit(2, 0, "; x"), edit(3, 3, "")};
   int turn = 0;
   for (auto _ : state) {
-    std::vector<std::string> out = server.Handle(changes[turn ^= 1]);
+    std::vector<std::string> out = server.Handle(changes[turn]);
+    turn ^= 1;
     if (out.empty() || out.back().find("publishDiagnostics") == std::string::npos ||
         out.back().find("\"diagnostics\":[]") == std::string::npos) {
       std::fprintf(stderr, "no empty diagnostics published: %s\n", out.empty() ? "" : out.back().c_str());

@@ -34,7 +34,9 @@ void PrintProgress(Host& host, const RunState& run, const char* text) {
 void AllocateBuffers(RunState& run) {
   run.symbols = std::make_unique<SymbolTables>();
   if (run.options.binWanted || run.options.debugWanted) run.image = std::make_unique<CodeImage>();
-  if (run.options.symbolsWanted || run.options.debugWanted) run.references = std::make_unique<CrossReference>();
+  if (run.options.symbolsWanted || run.options.debugWanted || run.referencesWanted) {
+    run.references = std::make_unique<CrossReference>();
+  }
 }
 
 // Every output of the run is created here. An output named like a file the
@@ -217,9 +219,10 @@ int RunAssembler(Host& host, DiagnosticSink* frontEnd) {
   return RunWith(host, run);
 }
 
-SourceCheck CheckSource(Host& host, DiagnosticSink& frontEnd) {
+SourceCheck CheckSource(Host& host, DiagnosticSink& frontEnd, bool withReferences) {
   RunState run;
   run.frontEnd = &frontEnd;
+  run.referencesWanted = withReferences;
   SourceCheck check;
   check.exitCode = RunWith(host, run);
   if (run.source) {

@@ -21,16 +21,17 @@ int RunAssembler(Host& host, DiagnosticSink* frontEnd = nullptr);
 // The same run for a front end that shows its result beside the source
 // (the language server), with what the run leaves behind: its tables and
 // the files it read. The host's arguments name the source; the diagnostics
-// go to `frontEnd`.
+// go to `frontEnd`. The cross-reference is kept only when asked for: it
+// costs the run time that diagnostics alone do not need.
 struct SourceCheck {
   int exitCode = 0;
   std::size_t cpuLine = 0;                     // the CPU line, 0 when none was found
   std::string definitionPath;                  // the definition file read, empty when none
   std::vector<std::string> inputPaths;         // every file the run read
   std::unique_ptr<SymbolTables> symbols;       // as far as the run filled them
-  std::unique_ptr<CrossReference> references;  // where names are defined and used
+  std::unique_ptr<CrossReference> references;  // where names are defined and used, when asked for
 };
-SourceCheck CheckSource(Host& host, DiagnosticSink& frontEnd);
+SourceCheck CheckSource(Host& host, DiagnosticSink& frontEnd, bool withReferences = false);
 
 // The elapsed time between two clock readings in seconds, rounded to one
 // decimal; a run across midnight is counted on into the next day.

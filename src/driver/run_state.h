@@ -45,6 +45,8 @@ struct RunState {
   // The passes' warnings, with /W or for a front end, and where they go.
   std::optional<WarningReport> warningReport;
   std::optional<Warnings> warnings;
+  // A front end that reads the cross-reference without any output asking for it.
+  bool referencesWanted = false;
 };
 
 }  // namespace tevron

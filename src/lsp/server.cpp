@@ -25,6 +25,7 @@ constexpr int kSymbolConstant = 14;
 constexpr int kCompletionFunction = 3;
 constexpr int kCompletionKeyword = 14;
 constexpr int kCompletionConstant = 21;
+constexpr int kIncrementalSync = 2;
 constexpr int kError = 1;
 constexpr int kWarning = 2;
 
@@ -168,10 +169,7 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
       if (workspace_.Open(uri, document.at("text").get<std::string>())) Publish(uri);
     } else if (method == "textDocument/didChange") {
       std::string uri = params.at("textDocument").at("uri").get<std::string>();
-      const Json& changes = params.at("contentChanges");
-      // The whole text comes with each change; the last one is the text now.
-      if (!changes.is_array() || changes.empty()) return;
-      if (workspace_.Change(uri, changes.back().at("text").get<std::string>())) Publish(uri);
+      if (ApplyChanges(uri, params.at("contentChanges"))) Publish(uri);
     } else if (method == "textDocument/didSave") {
       Publish(params.at("textDocument").at("uri").get<std::string>());
     } else if (method == "textDocument/didClose") {
@@ -182,6 +180,26 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
   } catch (const Json::exception&) {
     // Dropped, as a notification with bad parameters is.
   }
+}
+
+// Each change replaces a range, or the whole text where it has none, in
+// the order given. A change that does not fit the text drops the rest.
+bool Server::ApplyChanges(const std::string& uri, const Json& changes) {
+  if (!changes.is_array()) return false;
+  bool applied = false;
+  for (const Json& change : changes) {
+    std::string text = change.at("text").get<std::string>();
+    if (!change.contains("range")) {
+      applied = workspace_.Change(uri, std::move(text));
+    } else {
+      const Json& start = change["range"].at("start");
+      const Json& end = change["range"].at("end");
+      applied = workspace_.Edit(uri, Count(start.at("line")), Count(start.at("character")), Count(end.at("line")),
+                                Count(end.at("character")), text);
+    }
+    if (!applied) break;
+  }
+  return applied;
 }
 
 void Server::Publish(const std::string& touched) {
@@ -203,7 +221,7 @@ void Server::Publish(const std::string& touched) {
 Server::Json Server::Initialize() {
   state_ = State::kRunning;
   return {{"capabilities",
-           {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+           {{"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}, {"save", {{"includeText", false}}}}},
             {"hoverProvider", true},
             {"definitionProvider", true},
             {"referencesProvider", true},

@@ -34,6 +34,7 @@ class Server {
   void HandleRequest(const Json& id, const std::string& method, const Json& params);
   void HandleNotification(const std::string& method, const Json& params);
   Json Answer(const std::string& method, const Json& params);
+  bool ApplyChanges(const std::string& uri, const Json& changes);
   void Publish(const std::string& touched);
 
   Json Initialize();

@@ -8,7 +8,6 @@
 #include "source/file_finder.h"
 #include "source/line_reader.h"
 #include "source/line_scanner.h"
-#include "symbols/equ.h"
 
 namespace tevron::lsp {
 namespace {
@@ -56,164 +55,138 @@ std::string HexText(std::uint16_t value, int width) {
   return text;
 }
 
-SymbolIndex::SymbolIndex(const SourceCheck& check, OverlayHost& host, const std::string& mainPath)
-    : tables_(check.symbols.get()) {
-  if (tables_ == nullptr) return;
-  ReadDefinitionFile(check, host);
-  ReadSource(host, mainPath, check.cpuLine);
-  // A word is a use where it names a symbol, which a label may do before
-  // the line that defines it.
-  for (auto& [key, site] : candidateUses_) {
-    auto info = names_.find(key);
-    if (info != names_.end()) info->second.uses.push_back(std::move(site));
+namespace {
+
+// Where a spelling stands in a line as a whole word, in any case, from `from`.
+std::size_t FindWord(std::string_view line, std::string_view spelling, std::size_t from) {
+  std::string upperLine = UpperAscii(line);
+  std::string upperSpelling = UpperAscii(spelling);
+  for (std::size_t at = upperLine.find(upperSpelling, from); at != std::string::npos;
+       at = upperLine.find(upperSpelling, at + 1)) {
+    bool startsWord = at == 0 || !IsNameCharacter(line[at - 1]);
+    std::size_t end = at + spelling.size();
+    if (startsWord && (end == line.size() || !IsNameCharacter(line[end]))) return at;
   }
-  candidateUses_.clear();
+  return std::string::npos;
 }
 
-void SymbolIndex::Define(std::string_view name, NameKind kind, Site at) {
-  std::string key = NameKeyOf(name);
-  auto [entry, added] = names_.try_emplace(key);
-  if (!added) return;  // the run stopped at a second definition, or a later one never counts
-  entry->second.name = key;
-  entry->second.kind = kind;
-  const SymbolTable& table = kind == NameKind::kLabel ? tables_->labels : tables_->equs;
-  std::optional<std::uint16_t> value = table.Find(NameKey::Cut(key));
-  entry->second.value = value.value_or(0);
-  entry->second.definedAt = std::move(at);
+std::string CommentOf(std::string_view line) {
+  std::size_t semicolon = line.find(';');
+  if (semicolon == std::string_view::npos) return {};
+  std::string_view note = line.substr(semicolon + 1);
+  std::size_t first = note.find_first_not_of(" \t");
+  std::size_t last = note.find_last_not_of(" \t");
+  return first == std::string_view::npos ? std::string() : std::string(note.substr(first, last - first + 1));
 }
 
-// The definition file's names are its first EQU entries; each is found at
-// the line that begins with it, where its comment says what it is.
-void SymbolIndex::ReadDefinitionFile(const SourceCheck& check, OverlayHost& host) {
-  std::map<std::string, std::uint16_t, std::less<>> chipNames;
-  for (std::size_t number = 1; number <= tables_->definitionEquCount; ++number) {
-    const SymbolEntry& entry = tables_->equs.EntryNumbered(number);
-    chipNames.emplace(std::string(entry.Name()), entry.value);
+NameKind KindOf(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::kLabel: return NameKind::kLabel;
+    case SymbolKind::kEqu: return NameKind::kEqu;
+    case SymbolKind::kDefinition: return NameKind::kChip;
   }
-  for (const auto& [name, value] : chipNames) {
-    NameInfo& info = names_[name];
-    info.name = name;
-    info.kind = NameKind::kChip;
-    info.value = value;
-  }
-  if (check.definitionPath.empty()) return;
-  std::string path = host.Resolve(check.definitionPath);
-  cpuTarget_ = path;
-  ForEachLine(host, path, [&](std::size_t number, std::string_view raw) {
-    std::string line = UpperAscii(raw);
-    std::size_t end = line.find_first_of(" \t");
-    if (end == std::string::npos || line.find("EQU", end) == std::string::npos) return true;
-    auto info = names_.find(line.substr(0, std::min(end, kSymbolNameLength)));
-    if (info == names_.end() || info->second.kind != NameKind::kChip || info->second.definedAt) return true;
-    info->second.definedAt = Site{path, number - 1, 0, end};
-    std::size_t comment = raw.find(';');
-    if (comment != std::string_view::npos) {
-      std::string_view note = raw.substr(comment + 1);
-      std::size_t first = note.find_first_not_of(" \t");
-      std::size_t last = note.find_last_not_of(" \t");
-      info->second.note = first == std::string_view::npos ? "" : std::string(note.substr(first, last - first + 1));
-    }
-    return true;
-  });
+  return NameKind::kEqu;
 }
 
-void SymbolIndex::NoteUses(std::string_view text, std::size_t offset, const std::string& path, std::size_t line) {
-  bool quoted = false;
-  for (std::size_t k = 0; k < text.size();) {
-    char c = text[k];
-    if (c == '\'') quoted = !quoted;
-    if (quoted || !IsNameCharacter(c)) {
-      ++k;
-      continue;
-    }
-    std::size_t start = k;
-    while (k < text.size() && IsNameCharacter(text[k])) ++k;
-    if (text[start] >= '0' && text[start] <= '9') continue;  // a number
-    candidateUses_.emplace_back(NameKeyOf(text.substr(start, k - start)), Site{path, line, offset + start, k - start});
+}  // namespace
+
+SymbolIndex::SymbolIndex(const SourceCheck& check, OverlayHost& host, const std::string& mainPath) : host_(&host) {
+  if (check.references) {
+    std::vector<std::string> files;
+    for (const std::string& file : check.references->Files()) files.push_back(host.Resolve(file));
+    for (const CrossReferencedName& name : check.references->Names()) Add(name, files);
   }
+  ReadFileNames(check, mainPath);
+  host_ = nullptr;
 }
 
-// The main source, and each included file where its INCLUDE line stands,
-// up to END: the lines the passes read, in their order. The EQU lines are
-// read into a table of their own that starts as the run's did, so that
-// each gives the name the run gave it.
-void SymbolIndex::ReadSource(OverlayHost& host, const std::string& path, std::size_t cpuLine) {
-  auto equs = std::make_unique<SymbolTable>(ErrorCode::kTooManyEqus);
-  for (std::size_t number = 1; number <= tables_->definitionEquCount; ++number) {
-    const SymbolEntry& entry = tables_->equs.EntryNumbered(number);
-    equs->Append(NameKey::Cut(entry.Name()), entry.value);
-  }
-  ScannedLine scanned;
-  bool ended = false;
-  auto readFile = [&](auto& self, const std::string& file, bool isMain) -> void {
-    ForEachLine(host, file, [&](std::size_t number, std::string_view raw) {
-      std::size_t line = number - 1;
-      scanned.Scan(raw);
-      std::string_view text = scanned.Text();
-      if (isMain && number == cpuLine) {
-        std::size_t at = text.find("CPU");
-        std::size_t start = at == std::string_view::npos ? 0 : text.find_first_not_of(" '", at + 3);
-        std::string name = FileNameBeforeComment(raw.substr(std::min(at + 3, raw.size())));
-        if (start != std::string_view::npos && !name.empty()) {
-          files_.push_back({{file, line, start, name.size()}, cpuTarget_});
-        }
-        return true;
-      }
-      switch (scanned.Kind()) {
-        case LineKind::kEmpty:
-        case LineKind::kComment: return true;
-        case LineKind::kEnd: ended = true; return false;
-        case LineKind::kOrg: NoteUses(text, 0, file, line); return true;
-        case LineKind::kEqu: {
-          std::size_t before = equs->Count();
-          try {
-            ParseEquDeclaration(text, *equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel);
-          } catch (const FatalError&) {
-            return true;
-          }
-          if (equs->Count() == before) return true;
-          std::string_view name = equs->EntryNumbered(equs->Count()).Name();
-          Define(name, NameKind::kEqu, {file, line, 0, std::min(text.find_first_of(" :"), text.size())});
-          std::size_t value = text.find("EQU");
-          NoteUses(text.substr(value + 3), value + 3, file, line);
-          return true;
-        }
-        case LineKind::kStatement: break;
-      }
-      std::size_t statementAt = static_cast<std::size_t>(scanned.Statement().data() - text.data());
-      if (scanned.HasLabelField() && scanned.LabelField() == "INCLUDE") {
-        std::string name = FileNameBeforeComment(scanned.Rest());
-        std::size_t restAt = text.size() - scanned.Rest().size();
-        std::size_t start = text.find_first_not_of(" '", restAt);
-        std::optional<std::string> found = name.empty() ? std::nullopt : FindNamedFile(host, name);
-        std::string target = found ? host.Resolve(*found) : std::string();
-        files_.push_back({{file, line, start == std::string_view::npos ? restAt : start, name.size()}, target});
-        if (isMain && found) self(self, target, false);
-        return !ended;
-      }
-      if (scanned.HasLabelField()) {
-        Define(scanned.LabelField(), NameKind::kLabel, {file, line, 0, scanned.LabelField().size()});
-      }
-      NoteUses(scanned.Statement(), statementAt, file, line);
+const std::vector<std::string>& SymbolIndex::LinesOf(const std::string& path) {
+  auto [entry, added] = lines_.try_emplace(path);
+  if (added) {
+    ForEachLine(*host_, path, [&](std::size_t, std::string_view line) {
+      entry->second.emplace_back(line);
       return true;
     });
+  }
+  return entry->second;
+}
+
+// A name with its definition and every use, each at the column its
+// spelling stands at; the definition's own word is no use.
+void SymbolIndex::Add(const CrossReferencedName& name, const std::vector<std::string>& files) {
+  auto [entry, added] = names_.try_emplace(std::string(name.name));
+  if (!added) return;  // an EQU of a label's name: the label is what a lookup of both finds first
+  NameInfo& info = entry->second;
+  info.name = name.name;
+  info.kind = KindOf(name.kind);
+  info.value = name.value;
+  auto siteOf = [&](const SourcePlace& place, std::string_view spelling, std::size_t from) -> std::optional<Site> {
+    if (place.file >= files.size() || place.line == 0) return std::nullopt;
+    const std::vector<std::string>& lines = LinesOf(files[place.file]);
+    if (place.line > lines.size()) return std::nullopt;
+    std::size_t column = FindWord(lines[place.line - 1], spelling, from);
+    if (column == std::string::npos) return std::nullopt;
+    return Site{files[place.file], place.line - 1, column, spelling.size()};
   };
-  readFile(readFile, path, true);
+  std::string_view defined = name.spellings.empty() ? name.name : name.spellings.front().text;
+  info.definedAt = siteOf(name.definition, defined, 0);
+  if (!info.definedAt && name.definition.file < files.size() && name.definition.line > 0) {
+    info.definedAt = Site{files[name.definition.file], name.definition.line - 1, 0, defined.size()};
+  }
+  if (info.kind == NameKind::kChip) {
+    const std::vector<std::string>& lines = LinesOf(info.definedAt->path);
+    if (info.definedAt->line < lines.size()) info.note = CommentOf(lines[info.definedAt->line]);
+  }
+  for (const Spelling& spelling : name.spellings) {
+    std::vector<SourcePlace> places = spelling.places;
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (const SourcePlace& place : places) {
+      for (std::optional<Site> use = siteOf(place, spelling.text, 0); use;
+           use = siteOf(place, spelling.text, use->column + use->length)) {
+        if (info.definedAt && use->path == info.definedAt->path && use->line == info.definedAt->line &&
+            use->column == info.definedAt->column) {
+          continue;
+        }
+        info.uses.push_back(*use);
+      }
+    }
+  }
+}
+
+// The file names of the CPU line and of the INCLUDE lines, which the
+// cross-reference does not keep: INCLUDE stands in column 1, as the passes
+// take it.
+void SymbolIndex::ReadFileNames(const SourceCheck& check, const std::string& mainPath) {
+  const std::vector<std::string>& lines = LinesOf(mainPath);
+  ScannedLine scanned;
+  for (std::size_t number = 0; number < lines.size(); ++number) {
+    std::string padded = lines[number] + std::string(kReadBehind, ' ');
+    scanned.Scan(std::string_view(padded).substr(0, std::min(lines[number].size(), kMaxLineLength)));
+    std::string_view text = scanned.Text();
+    std::string_view after;
+    std::string target;
+    if (number + 1 == check.cpuLine) {
+      std::size_t at = text.find("CPU");
+      if (at == std::string_view::npos) continue;
+      after = std::string_view(lines[number]).substr(at + 3);
+      target = check.definitionPath.empty() ? std::string() : host_->Resolve(check.definitionPath);
+    } else if (scanned.Kind() == LineKind::kStatement && scanned.HasLabelField() && scanned.LabelField() == "INCLUDE") {
+      after = std::string_view(lines[number]).substr(text.size() - scanned.Rest().size());
+      std::string name = FileNameBeforeComment(after);
+      std::optional<std::string> found = name.empty() ? std::nullopt : FindNamedFile(*host_, name);
+      if (found) target = host_->Resolve(*found);
+    } else {
+      continue;
+    }
+    std::string name = FileNameBeforeComment(after);
+    std::size_t start = lines[number].size() - after.size() + std::min(after.find_first_not_of(" \t'"), after.size());
+    if (!name.empty()) files_.push_back({{mainPath, number, start, name.size()}, target});
+  }
 }
 
 const NameInfo* SymbolIndex::Find(std::string_view name) const {
   auto info = names_.find(NameKeyOf(name));
   return info == names_.end() ? nullptr : &info->second;
-}
-
-const NameInfo* SymbolIndex::NameAt(const std::string& path, std::size_t line, std::size_t column) const {
-  for (const auto& [key, info] : names_) {
-    if (info.definedAt && info.definedAt->Holds(path, line, column)) return &info;
-    for (const Site& use : info.uses) {
-      if (use.Holds(path, line, column)) return &info;
-    }
-  }
-  return nullptr;
 }
 
 const FileLink* SymbolIndex::FileLinkAt(const std::string& path, std::size_t line, std::size_t column) const {

@@ -1,16 +1,15 @@
 // The names a checked source defines and uses, where they stand, and the
 // files its CPU and INCLUDE lines name: what hover, go to definition,
-// references, document symbols and completion answer from. The values are
-// the run's own tables; the places are found by reading the files again
-// line by line through the assembler's own line scanner, the lines after
-// END left out as the passes leave them.
+// references, document symbols and completion answer from. Names, values
+// and lines are the run's own cross-reference; the columns are where each
+// spelling stands in its line, and the file names are read from the CPU
+// line and from the INCLUDE lines as the line scanner sees them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,28 +51,23 @@ struct FileLink {
 class SymbolIndex {
  public:
   SymbolIndex() = default;
-  // Reads the files of a finished check over `host`.
+  // Reads a finished check made with its cross-reference, over `host`.
   SymbolIndex(const SourceCheck& check, OverlayHost& host, const std::string& mainPath);
 
-  // The name a position stands on, where the index knows it.
-  const NameInfo* NameAt(const std::string& path, std::size_t line, std::size_t column) const;
   const FileLink* FileLinkAt(const std::string& path, std::size_t line, std::size_t column) const;
   const NameInfo* Find(std::string_view name) const;
   const std::map<std::string, NameInfo>& Names() const { return names_; }
 
  private:
-  void ReadDefinitionFile(const SourceCheck& check, OverlayHost& host);
-  void ReadSource(OverlayHost& host, const std::string& path, std::size_t cpuLine);
-  void NoteUses(std::string_view text, std::size_t offset, const std::string& path, std::size_t line);
-  void Define(std::string_view name, NameKind kind, Site at);
+  // The lines of a file the run read, from 0; read once.
+  const std::vector<std::string>& LinesOf(const std::string& path);
+  void Add(const CrossReferencedName& name, const std::vector<std::string>& files);
+  void ReadFileNames(const SourceCheck& check, const std::string& mainPath);
 
-  const SymbolTables* tables_ = nullptr;
+  OverlayHost* host_ = nullptr;
+  std::map<std::string, std::vector<std::string>> lines_;
   std::map<std::string, NameInfo> names_;
-  // Every word that may name a symbol, by its key: sorted out once all
-  // definitions are known.
-  std::vector<std::pair<std::string, Site>> candidateUses_;
   std::vector<FileLink> files_;
-  std::string cpuTarget_;  // the definition file, absolute
 };
 
 // The word around a column of a line (the characters names are made of),

@@ -18,6 +18,25 @@ class Collected : public DiagnosticSink {
   std::vector<Diagnostic>& all_;
 };
 
+// The byte offset of a position in a text, or none past its end. A line
+// ends at LF, CR LF or a lone CR, as the protocol counts lines.
+std::optional<std::size_t> OffsetOf(const std::string& text, std::size_t line, std::size_t character) {
+  std::size_t at = 0;
+  for (std::size_t lines = 0; lines < line; ++at) {
+    if (at == text.size()) return std::nullopt;
+    if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) ++lines;
+  }
+  // UTF-16 units over UTF-8 bytes: four bytes are two units, a shorter
+  // sequence one; the line's end stops the count.
+  for (std::size_t units = 0; units < character && at < text.size() && text[at] != '\r' && text[at] != '\n';) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    units += length == 4 ? 2 : 1;
+    at = std::min(text.size(), at + length);
+  }
+  return at;
+}
+
 bool InDefinitionFile(const Diagnostic& diagnostic) {
   return diagnostic.severity == Severity::kError &&
          (diagnostic.code == static_cast<int>(ErrorCode::kBadDefinitionEqu) ||
@@ -39,6 +58,18 @@ bool Workspace::Change(const std::string& uri, std::string text) {
   auto path = paths_.find(uri);
   if (path == paths_.end()) return Open(uri, std::move(text));
   buffers_.files[path->second] = std::move(text);
+  return true;
+}
+
+bool Workspace::Edit(const std::string& uri, std::size_t startLine, std::size_t startCharacter, std::size_t endLine,
+                     std::size_t endCharacter, const std::string& text) {
+  auto path = paths_.find(uri);
+  if (path == paths_.end()) return false;
+  std::string& document = buffers_.files[path->second];
+  std::optional<std::size_t> start = OffsetOf(document, startLine, startCharacter);
+  std::optional<std::size_t> end = OffsetOf(document, endLine, endCharacter);
+  if (!start || !end || *end < *start) return false;
+  document.replace(*start, *end - *start, text);
   return true;
 }
 
@@ -103,7 +134,6 @@ MarkersByUri Workspace::Refresh(const std::string& touched) {
       return d.severity == Severity::kError && d.code == static_cast<int>(ErrorCode::kNoCpuDeclaration);
     });
     for (const std::string& file : checked.check.inputPaths) checked.files.push_back(host.Resolve(file));
-    if (checked.main) checked.index = SymbolIndex(checked.check, host, path);
     checks_.emplace(path, std::move(checked));
   }
   MarkersByUri current;
@@ -141,10 +171,10 @@ MarkersByUri Workspace::Refresh(const std::string& touched) {
   return changed;
 }
 
-const Workspace::Checked* Workspace::CheckedFor(const std::string& path) const {
+Workspace::Checked* Workspace::CheckedFor(const std::string& path) {
   auto own = checks_.find(path);
   if (own != checks_.end() && own->second.main) return &own->second;
-  for (const auto& [mainPath, checked] : checks_) {
+  for (auto& [mainPath, checked] : checks_) {
     if (checked.main && std::find(checked.files.begin(), checked.files.end(), path) != checked.files.end()) {
       return &checked;
     }
@@ -152,14 +182,19 @@ const Workspace::Checked* Workspace::CheckedFor(const std::string& path) const {
   return own != checks_.end() ? &own->second : nullptr;
 }
 
-const SymbolIndex* Workspace::IndexFor(const std::string& path) const {
-  const Checked* checked = CheckedFor(path);
-  return checked != nullptr && checked->main ? &checked->index : nullptr;
-}
-
-const SourceCheck* Workspace::CheckFor(const std::string& path) const {
-  const Checked* checked = CheckedFor(path);
-  return checked != nullptr ? &checked->check : nullptr;
+const SymbolIndex* Workspace::IndexFor(const std::string& path) {
+  Checked* checked = CheckedFor(path);
+  if (checked == nullptr || !checked->main) return nullptr;
+  if (!checked->index) {
+    auto main = std::find_if(checks_.begin(), checks_.end(), [&](const auto& entry) { return &entry.second == checked; });
+    const std::string& mainPath = main->first;
+    OverlayHost host(buffers_, disk_, FolderOf(mainPath), FileNameOf(mainPath));
+    std::vector<Diagnostic> unused;
+    Collected collected(unused);
+    SourceCheck withReferences = CheckSource(host, collected, true);
+    checked->index.emplace(withReferences, host, mainPath);
+  }
+  return &*checked->index;
 }
 
 }  // namespace tevron::lsp

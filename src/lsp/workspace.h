@@ -41,6 +41,11 @@ class Workspace {
   // False for a URI that names no local file.
   bool Open(const std::string& uri, std::string text);
   bool Change(const std::string& uri, std::string text);
+  // Replaces a range of an open document, given as the protocol counts:
+  // lines from 0, characters in UTF-16 code units. False when the document
+  // is not open or the range does not lie within it.
+  bool Edit(const std::string& uri, std::size_t startLine, std::size_t startCharacter, std::size_t endLine,
+            std::size_t endCharacter, const std::string& text);
   void Close(const std::string& uri);
 
   // Checks the open documents again. Gives the diagnostics that changed
@@ -48,9 +53,10 @@ class Workspace {
   // diagnostics are gone gets an empty list.
   MarkersByUri Refresh(const std::string& touched);
 
-  // What the check that reads the file found: its own, or its main source's.
-  const SymbolIndex* IndexFor(const std::string& path) const;
-  const SourceCheck* CheckFor(const std::string& path) const;
+  // The names of the check that reads the file: its own, or its main
+  // source's. Made on the first request after a change, by a run that
+  // keeps its cross-reference: diagnostics alone need none.
+  const SymbolIndex* IndexFor(const std::string& path);
   // A line of a file (from 0) as the checks read it: the open buffer, else the disk.
   std::optional<std::string> LineOf(const std::string& path, std::size_t line);
   std::optional<std::string> PathOf(const std::string& uri) const;
@@ -59,12 +65,12 @@ class Workspace {
   struct Checked {
     SourceCheck check;
     std::vector<Diagnostic> diagnostics;  // as the run reported them
-    SymbolIndex index;
+    std::optional<SymbolIndex> index;
     std::vector<std::string> files;  // every file the run read, absolute
     bool main = false;
   };
 
-  const Checked* CheckedFor(const std::string& path) const;
+  Checked* CheckedFor(const std::string& path);
   std::vector<std::pair<std::string, Marker>> MarkersOf(const std::string& path, const Checked& checked);
   Marker WholeLine(const std::string& path, std::size_t number, const Diagnostic& diagnostic, std::string message);
 

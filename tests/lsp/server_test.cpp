@@ -208,6 +208,45 @@ TEST_F(ServerTest, ANameLongerThanTenCharactersShowsTheNameItIs) {
   EXPECT_EQ(At("textDocument/definition", "/w/a.asm", 2, 9)["result"]["range"]["start"]["line"], 1);
 }
 
+TEST_F(ServerTest, IncrementalEditsChangeTheTextTheRunReads) {
+  Initialize();
+  struct Case {
+    const char* what;
+    std::string before;
+    Json range;  // null: the whole text
+    std::string text;
+    int code;  // the error the run then reports, 0 for none
+  };
+  auto range = [](int l1, int c1, int l2, int c2) {
+    return Json{{"start", {{"line", l1}, {"character", c1}}}, {"end", {{"line", l2}, {"character", c2}}}};
+  };
+  const std::string good = "CPU CHIP.DEF\nL: SJMP L\n END\n";
+  int n = 0;
+  for (const Case& c : std::vector<Case>{
+           {"a name changed in the middle of a line", good, range(1, 8, 1, 9), "M", 18},
+           {"lines joined across CR LF: END is no line of its own", "CPU CHIP.DEF\r\nL: SJMP L\r\n END\r\n",
+            range(1, 9, 2, 0), " ", 13},
+           {"the END line taken away", good, range(2, 0, 3, 0), "", 13},
+           {"a character after a UTF-16 pair counts as two units", "CPU CHIP.DEF\n; \xF0\x9F\x98\x80x\nL: SJMP L\n END\n",
+            range(1, 4, 1, 5), "", 0},
+           {"the whole text", good, nullptr, "CPU CHIP.DEF\n NOP\n", 13},
+       }) {
+    std::string uri = "file:///w/e" + std::to_string(++n) + ".asm";
+    Open("/w/e" + std::to_string(n) + ".asm", c.before);
+    Json change = {{"text", c.text}};
+    if (!c.range.is_null()) change["range"] = c.range;
+    std::vector<Json> published =
+        Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", {change}}});
+    ASSERT_FALSE(published.empty()) << c.what;
+    Json diagnostics = published.back()["params"]["diagnostics"];
+    EXPECT_EQ(diagnostics.empty() ? 0 : diagnostics[0]["code"].get<int>(), c.code) << c.what << diagnostics.dump();
+  }
+  EXPECT_TRUE(Notify("textDocument/didChange", {{"textDocument", {{"uri", "file:///w/e1.asm"}, {"version", 3}}},
+                                                {"contentChanges", {{{"range", range(40, 0, 41, 0)}, {"text", "x"}}}}})
+                  .empty())
+      << "a range past the text is dropped";
+}
+
 TEST_F(ServerTest, CompletionOffersWhatBeginsWithTheWordTyped) {
   Initialize();
   Open("/w/a.asm", "CPU CHIP.DEF\nPLACE: NOP\n  SETB P\n  END\n");
