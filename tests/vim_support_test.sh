@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Vim support of contrib/vim against the real program: :make
-# with ":compiler tevron" turns the error report of a main source and of an
-# included file into a quickfix entry with the right file, line and text;
+# with ":compiler tevron" turns the one-line messages of an error in a main
+# source, an included file, at the CPU line and in the definition file, and
+# of a warning, into quickfix entries with the right file, line, type and
+# text;
 # the filetype is detected by the CPU line; the syntax groups fall where
 # they should.
 # Usage: vim_support_test.sh TEVRON_BUILD_FOLDER SOURCE_TREE
@@ -34,6 +36,7 @@ cp 8051.DEF Proj/Src/Chip.def
 mkdir Proj/Src/inc
 printf '    NOP\r\n    MOV A,MISSING\r\n' > Proj/Src/inc/Part3.inc
 printf 'A broken chip\r\n*\r\nX EQU\r\n' > BAD.DEF
+printf 'CPU 8051.DEF\r\nNOP\r\n    END\r\n' > WARN.ASM
 
 # Runs vim without any user set-up on FILE and the given commands; the
 # commands write what they find to result.txt.
@@ -56,27 +59,31 @@ expect() {
   rm -f result.txt
 }
 
-# Each valid quickfix entry as "file:line:text"; the others as "-:text".
-# A line break in a text shows as "\n".
-report_quickfix='call writefile(map(getqflist(), {_, e -> (e.valid && e.bufnr > 0 ? bufname(e.bufnr) . ":" . e.lnum : "-") . ":" . substitute(e.text, "\n", "\\\\n", "g")}), "result.txt")'
+# Each valid quickfix entry as "file:line:TYPE NUMBER:text"; the others
+# as "-:text". A line break in a text shows as "\n".
+report_quickfix='call writefile(map(getqflist(), {_, e -> (e.valid && e.bufnr > 0 ? bufname(e.bufnr) . ":" . e.lnum . ":" . e.type . e.nr : "-") . ":" . substitute(e.text, "\n", "\\\\n", "g")}), "result.txt")'
 
 vim_on MAIN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error in the main source" "MAIN.ASM:4:Nieznany mnemonik"
+expect "error in the main source" "MAIN.ASM:4:e12:Nieznany mnemonik"
 vim_on TOP.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error in the included file" "PART.INC:2:Niezdefiniowana etykieta"
-# The report names LIB\PART2.INC; the entry is the file on disk.
+expect "error in the included file" "PART.INC:2:e18:Niezdefiniowana etykieta [nieznana nazwa: MISSING]"
+# The source names LIB\PART2.INC; the entry is the file on disk.
 vim_on LOWER.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error in an included file named in another letter case" "Lib/Part2.inc:2:Niezdefiniowana etykieta"
+expect "error in an included file named in another letter case" "Lib/Part2.inc:2:e18:Niezdefiniowana etykieta [nieznana nazwa: MISSING]"
 (cd Src && cp ../8051.DEF . && vim_on UP.ASM 'compiler tevron' 'silent make' "$report_quickfix" && mv result.txt ..)
-expect "error in an included file up a folder" "../Lib/Part2.inc:2:Niezdefiniowana etykieta"
+expect "error in an included file up a folder" "../Lib/Part2.inc:2:e18:Niezdefiniowana etykieta [nieznana nazwa: MISSING]"
 vim_on Proj/Src/FAR.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error in an included file beside a source in another folder" "Proj/Src/inc/Part3.inc:2:Niezdefiniowana etykieta"
+expect "error in an included file beside a source in another folder" "Proj/Src/inc/Part3.inc:2:e18:Niezdefiniowana etykieta [nieznana nazwa: MISSING]"
 vim_on GOOD.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "successful run" ""
 vim_on NODEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error without a source line" "-:Nie znaleziono pliku definicyjnego CPU !"
+# The shipped folder searched last depends on where the program runs from.
+sed -i 's/NOSUCH.DEF, .*\/NOSUCH.DEF]$/NOSUCH.DEF, ...]/' result.txt
+expect "error at the CPU line" "NODEF.ASM:1:e6:Nie znaleziono pliku definicyjnego CPU ! [plik definicyjny \"NOSUCH.DEF\"; szukano (bez rozrozniania wielkosci liter): NOSUCH.DEF, ...]"
 vim_on BADDEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error in the definition file" "-:Blad w deklaracji EQU w zbiorze definicyjnym ! linia 3"
+expect "error in the definition file" "BAD.DEF:3:e8:Blad w deklaracji EQU w zbiorze definicyjnym ! [wiersz: X EQU; oczekiwano: NAZWA EQU WARTOSC]"
+vim_on WARN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
+expect "warning" "WARN.ASM:2:w5:Mnemonik lub dyrektywa w kolumnie 1 jest etykieta [NOP w kolumnie 1 definiuje etykiete NOP; rozkaz lub dyrektywe poprzedz spacja albo TAB]"
 test -f GOOD.HEX && test -f GOOD.LST || { echo "FAIL: :make wrote no HEX file and listing"; failures=1; }
 
 # Filetype by the CPU line, behind comments and blank lines; not for other
