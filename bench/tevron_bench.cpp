@@ -1,6 +1,7 @@
 // Speed of one assembly of a program at the limits (see big_program.h): in
 // memory through MemoryHost, and as the real program run on files in a
-// temporary folder.
+// temporary folder; and of the three hot spots on that program's lines, one
+// at a time: the line scanner, the encoder, and the name lookup.
 //
 //   tevron_bench [benchmark options]   runs the benchmarks
 //   tevron_bench --write FOLDER [KIND] only writes the generated files there,
@@ -28,8 +29,15 @@
 #include <vector>
 
 #include "big_program.h"
+#include "common/text.h"
 #include "driver/assembler.h"
 #include "driver/memory_host.h"
+#include "encoder/encoder.h"
+#include "source/cpu_definition.h"
+#include "source/line_reader.h"
+#include "source/line_scanner.h"
+#include "symbols/equ.h"
+#include "symbols/symbol_table.h"
 
 namespace {
 
@@ -110,6 +118,149 @@ void BM_AssembleInMemory(benchmark::State& state) {
   SetProgramCounters(state);
 }
 BENCHMARK(BM_AssembleInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A text kept with the room behind it that the block loops may read.
+class PaddedText {
+ public:
+  explicit PaddedText(std::string_view text) : text_(std::string(text) + std::string(tevron::kReadBehind, '\0')) {}
+  std::string_view View() const { return {text_.data(), text_.size() - tevron::kReadBehind}; }
+
+ private:
+  std::string text_;
+};
+
+// The program at the limits as its passes see it: every line of the source
+// and of the included file as the reader gives it, each statement as the
+// scanner cuts it, and the name tables as they stand after pass 1 (every
+// label at one address, so that no jump is out of reach).
+struct ProgramParts {
+  std::vector<PaddedText> lines;
+  std::vector<PaddedText> statements;
+  std::vector<std::string> names;  // every name defined, and as many that are not
+  tevron::SymbolTables symbols;
+};
+
+std::vector<PaddedText> LinesOf(const std::string& name, const std::string& text) {
+  tevron::MemoryHost host;
+  host.files[name] = text;
+  tevron::LineReader reader(host.OpenForReading(name), tevron::ErrorCode::kInputNotFound);
+  std::vector<PaddedText> lines;
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  return lines;
+}
+
+void LoadDefinitions(const BigProgram& program, tevron::SymbolTables& symbols) {
+  tevron::MemoryHost host;
+  host.files[program.definitionName] = program.definitions;
+  tevron::LineReader reader(host.OpenForReading(program.definitionName), tevron::ErrorCode::kDefinitionNotFound);
+  tevron::LoadDefinitionFile(reader, symbols);
+  symbols.definitionEquCount = symbols.equs.Count();
+}
+
+const ProgramParts& Parts() {
+  static const ProgramParts parts = [] {
+    const BigProgram& program = Program();
+    ProgramParts p;
+    LoadDefinitions(program, p.symbols);
+    // The lines in the order pass 1 reads them: the included file's at its
+    // INCLUDE line, and none after END.
+    std::vector<PaddedText> included = LinesOf(program.includeName, program.include);
+    tevron::ScannedLine line;
+    std::vector<std::string> statements;
+    for (PaddedText& text : LinesOf(program.sourceName, program.source)) {
+      line.Scan(text.View());
+      p.lines.push_back(std::move(text));
+      if (line.Kind() == tevron::LineKind::kEnd) break;
+      if (line.Kind() == tevron::LineKind::kStatement && line.LabelField() == "INCLUDE") {
+        for (PaddedText& inner : included) p.lines.push_back(std::move(inner));
+      }
+    }
+    // The first line that is no comment is the CPU declaration, which no
+    // pass handles as a statement.
+    bool cpuSeen = false;
+    for (const PaddedText& text : p.lines) {
+      line.Scan(text.View());
+      if (!cpuSeen && line.Kind() == tevron::LineKind::kStatement) {
+        cpuSeen = true;
+        continue;
+      }
+      if (line.Kind() == tevron::LineKind::kEqu) {
+        tevron::ParseEquDeclaration(line.Text(), p.symbols.equs, tevron::ErrorCode::kBadEqu,
+                                    tevron::ErrorCode::kDuplicateLabel);
+      } else if (line.Kind() == tevron::LineKind::kStatement && line.LabelField() != "INCLUDE") {
+        if (line.HasLabelField()) p.symbols.labels.Append(tevron::NameKey::Cut(line.LabelField()), 0x0100);
+        if (!line.Statement().empty()) statements.emplace_back(line.Statement());
+      }
+    }
+    // Only what encodes without an error: the benchmark times the encoder,
+    // not the throwing of its errors.
+    tevron::Code code;
+    for (const std::string& statement : statements) {
+      PaddedText padded(statement);
+      try {
+        tevron::EncodeStatement(padded.View(), {p.symbols, false, 0x0100}, code);
+        p.statements.push_back(std::move(padded));
+      } catch (const tevron::FatalError&) {
+      }
+    }
+    for (const tevron::SymbolTable* table : {&p.symbols.equs, &p.symbols.labels}) {
+      for (std::size_t number = 1; number <= table->Count(); ++number) {
+        std::string name(table->EntryNumbered(number).Name());
+        p.names.push_back(name);
+        p.names.push_back("Q" + name);
+      }
+    }
+    return p;
+  }();
+  return parts;
+}
+
+// The line scanner: every line of the program read once, as a pass does.
+void BM_ScanLines(benchmark::State& state) {
+  const ProgramParts& parts = Parts();
+  tevron::ScannedLine line;
+  for (auto _ : state) {
+    for (const PaddedText& text : parts.lines) {
+      line.Scan(text.View());
+      benchmark::DoNotOptimize(line.Kind());
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * parts.lines.size()));
+  state.counters["lines"] = static_cast<double>(parts.lines.size());
+}
+BENCHMARK(BM_ScanLines)->Unit(benchmark::kMicrosecond);
+
+// The encoder: every statement of the program, as pass 1 meets it.
+void BM_EncodeStatements(benchmark::State& state) {
+  const ProgramParts& parts = Parts();
+  tevron::Code code;
+  tevron::OpenField open;
+  for (auto _ : state) {
+    for (const PaddedText& statement : parts.statements) {
+      tevron::EncodeStatement(statement.View(), {parts.symbols, false, 0x0100}, code, &open);
+      benchmark::DoNotOptimize(code.Size());
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * parts.statements.size()));
+  state.counters["statements"] = static_cast<double>(parts.statements.size());
+}
+BENCHMARK(BM_EncodeStatements)->Unit(benchmark::kMicrosecond);
+
+// The name lookup as an operand's value asks for it: one key, tried as an
+// EQU and then as a label. Half the names are in neither table.
+void BM_FindNames(benchmark::State& state) {
+  const ProgramParts& parts = Parts();
+  for (auto _ : state) {
+    for (const std::string& name : parts.names) {
+      tevron::NameKey key = tevron::NameKey::Cut(name);
+      benchmark::DoNotOptimize(parts.symbols.equs.Find(key));
+      benchmark::DoNotOptimize(parts.symbols.labels.Find(key));
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * parts.names.size()));
+  state.counters["names"] = static_cast<double>(parts.names.size());
+}
+BENCHMARK(BM_FindNames)->Unit(benchmark::kMicrosecond);
 
 void WriteFile(const fs::path& path, const std::string& contents) {
   std::ofstream file(path, std::ios::binary);
