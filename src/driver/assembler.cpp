@@ -64,7 +64,8 @@ void ReadDefinitions(Host& host, RunState& run) {
   source.NoteInputPath(*path);
   run.definitionPath = *path;
   LineReader definitionFile(std::move(stream), ErrorCode::kDefinitionNotFound);
-  LoadDefinitionFile(definitionFile, *run.symbols, run.references.get(), *path);
+  DefinitionFile lines(definitionFile);
+  LoadDefinitions(lines, *run.symbols, run.references.get(), *path);
 }
 
 PassContext ContextOf(Host& host, RunState& run) {

@@ -5,7 +5,6 @@
 
 #include "common/error.h"
 #include "common/text.h"
-#include "symbols/equ.h"
 
 namespace tevron {
 namespace {
@@ -21,13 +20,6 @@ std::string DeclaredFileName(std::string_view line) {
   std::string name = FileNameBeforeComment(line.substr(3));
   if (name.empty()) throw FatalError(ErrorCode::kBadCpuDeclaration);
   return name;
-}
-
-void NoteDefinition(std::string_view line, const SymbolTable& equs, std::string_view fileName,
-                    std::size_t lineNumber, CrossReference& references) {
-  const SymbolEntry& entry = equs.EntryNumbered(equs.Count());
-  references.AtLine(fileName, lineNumber);
-  references.Define(SymbolKind::kDefinition, entry.Name(), EquSpelling(line), entry.value);
 }
 
 }  // namespace
@@ -49,33 +41,24 @@ std::string FindCpuDeclaration(SourceInput& source) {
   return DeclaredFileName(line);
 }
 
-void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference* references,
-                        std::string_view fileName) {
-  std::size_t lineNumber = 0;
-  std::string line;
-  symbols.definitionEquCount = 0;
-  try {
-    std::string_view header;
-    do {
-      header = file.ReadLine();
-      ++lineNumber;
-    } while (header != "*" && !file.AtEnd());
-    while (!file.AtEnd()) {
-      // Definition lines are upper-cased whole, quotes or not.
-      line = UpperAscii(file.ReadLine());
-      std::replace(line.begin(), line.end(), '\t', ' ');
-      ++lineNumber;
-      if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
-        ++symbols.definitionEquCount;
-        if (references != nullptr) NoteDefinition(line, symbols.equs, fileName, lineNumber, *references);
-      }
-    }
-  } catch (FatalError& error) {
-    error.AttachDefinitionLine(lineNumber);
-    error.AttachSubject(line);
-    throw;
+void DefinitionFile::SkipHeader() {
+  std::string_view header;
+  do {
+    header = file_.ReadLine();
+    ++lineNumber_;
+  } while (header != "*" && !file_.AtEnd());
+}
+
+std::optional<std::string_view> DefinitionFile::Next() {
+  if (!headerSkipped_) {
+    SkipHeader();
+    headerSkipped_ = true;
   }
-  if (symbols.definitionEquCount == 0) throw FatalError(ErrorCode::kNoDefinitions);
+  if (file_.AtEnd()) return std::nullopt;
+  line_ = UpperAscii(file_.ReadLine());
+  std::replace(line_.begin(), line_.end(), '\t', ' ');
+  ++lineNumber_;
+  return line_;
 }
 
 }  // namespace tevron

@@ -2,12 +2,13 @@
 // file it names, whose EQU lines give the chip's register and bit names.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "source/line_reader.h"
 #include "source/source_input.h"
-#include "symbols/cross_reference.h"
-#include "symbols/symbol_table.h"
+#include "symbols/equ.h"
 
 namespace tevron {
 
@@ -17,11 +18,22 @@ namespace tevron {
 // above the declaration is error 16, since pass 1 would never see it.
 std::string FindCpuDeclaration(SourceInput& source);
 
-// Skips the header up to the line "*" and declares every EQU line after it.
-// A file that declares nothing is error 7. An error names the file's line.
-// With `references`, every name is noted as defined at its line of the
-// file `fileName`.
-void LoadDefinitionFile(LineReader& file, SymbolTables& symbols, CrossReference* references = nullptr,
-                        std::string_view fileName = {});
+// The definition file's lines after its header, which runs up to the line
+// "*"; each upper-cased whole, quotes or not, with TABs made blanks.
+class DefinitionFile final : public DefinitionLines {
+ public:
+  explicit DefinitionFile(LineReader& file) : file_(file) {}
+
+  std::optional<std::string_view> Next() override;
+  std::size_t LineNumber() const override { return lineNumber_; }
+
+ private:
+  void SkipHeader();
+
+  LineReader& file_;
+  std::string line_;
+  std::size_t lineNumber_ = 0;
+  bool headerSkipped_ = false;
+};
 
 }  // namespace tevron

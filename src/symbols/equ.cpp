@@ -34,6 +34,13 @@ std::string_view ValueText(std::string_view line, std::size_t equAt) {
       .substr(0, kMaxValueLength);
 }
 
+void NoteDefinition(std::string_view line, const SymbolTable& equs, std::string_view fileName,
+                    std::size_t lineNumber, CrossReference& references) {
+  const SymbolEntry& entry = equs.EntryNumbered(equs.Count());
+  references.AtLine(fileName, lineNumber);
+  references.Define(SymbolKind::kDefinition, entry.Name(), EquSpelling(line), entry.value);
+}
+
 }  // namespace
 
 bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
@@ -57,6 +64,26 @@ std::string EquSpelling(std::string_view line) {
   std::size_t colon = word.find(':');
   if (colon != std::string::npos) word.erase(colon, 1);
   return word;
+}
+
+void LoadDefinitions(DefinitionLines& lines, SymbolTables& symbols, CrossReference* references,
+                     std::string_view fileName) {
+  std::string line;
+  symbols.definitionEquCount = 0;
+  try {
+    for (std::optional<std::string_view> next; (next = lines.Next());) {
+      line.assign(*next);
+      if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
+        ++symbols.definitionEquCount;
+        if (references != nullptr) NoteDefinition(line, symbols.equs, fileName, lines.LineNumber(), *references);
+      }
+    }
+  } catch (FatalError& error) {
+    error.AttachDefinitionLine(lines.LineNumber());
+    error.AttachSubject(line);
+    throw;
+  }
+  if (symbols.definitionEquCount == 0) throw FatalError(ErrorCode::kNoDefinitions);
 }
 
 }  // namespace tevron

@@ -1,6 +1,8 @@
 // EQU declarations, from the source and from the CPU definition file.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,24 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
 
 // The name of an EQU line as written: its first word without its first ":".
 std::string EquSpelling(std::string_view line);
+
+// The CPU definition file's lines after its header, as the source layer
+// reads them.
+class DefinitionLines {
+ public:
+  virtual ~DefinitionLines() = default;
+  // The next line, upper-cased whole and with TABs made blanks; none at the
+  // file's end.
+  virtual std::optional<std::string_view> Next() = 0;
+  // The number of the line last read, counted from the file's first line.
+  virtual std::size_t LineNumber() const = 0;
+};
+
+// Declares every EQU line of the definition file. A file that declares
+// nothing is error 7. An error names the file's line and the line itself.
+// With `references`, every name is noted as defined at its line of the file
+// `fileName`.
+void LoadDefinitions(DefinitionLines& lines, SymbolTables& symbols, CrossReference* references = nullptr,
+                     std::string_view fileName = {});
 
 }  // namespace tevron

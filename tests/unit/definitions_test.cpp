@@ -112,7 +112,8 @@ TEST(ShippedDefinitions, LoadWithoutErrorAndDeclareNoNameTwice) {
     host.files["F"] = Contents(file);
     LineReader reader(host.OpenForReading("F"), ErrorCode::kDefinitionNotFound);
     SymbolTables symbols;
-    EXPECT_EQ(ErrorOf([&] { LoadDefinitionFile(reader, symbols); }), std::nullopt) << file.filename();
+    DefinitionFile lines(reader);
+    EXPECT_EQ(ErrorOf([&] { LoadDefinitions(lines, symbols); }), std::nullopt) << file.filename();
     EXPECT_GT(symbols.definitionEquCount, 20u) << file.filename();
   }
 }
