@@ -55,7 +55,7 @@ std::string SearchedPlaces(const std::string& name, const SearchFolders& folders
 }
 
 std::string DefinitionLineDetail(const FatalError& error) {
-  std::string line = error.subject();
+  const std::string& line = error.subject();
   if (error.code() == ErrorCode::kDuplicateDefinition) {
     return "nazwa " + line.substr(0, line.find(' ')) + " jest juz zdefiniowana wyzej w pliku definicyjnym";
   }
@@ -97,7 +97,7 @@ std::string ErrorDetail(const FatalError& error, const RunState& run) {
     case ErrorCode::kIncludeNotFound:
       if (!run.source) return {};
       return "zbior dolaczony \"" + run.source->IncludeFileName() + "\"; " +
-             SearchedPlaces(run.source->IncludeFileName(), {run.source->Folder(), {}});
+             SearchedPlaces(run.source->IncludeFileName(), run.source->IncludeSearch());
     case ErrorCode::kSyntax:
     case ErrorCode::kOutOfRange: return error.subject().empty() ? "" : OperandHint(error.subject(), run.symbols.get());
     default: return {};

@@ -39,7 +39,7 @@ const ScannedLine& SourceInput::ReadLine() {
 
 bool SourceInput::OpenInclude(Host& host, const std::string& name) {
   includeFileName_ = name;
-  std::optional<std::string> path = FindNamedFile(host, name, {.sourceFolder = Folder(), .shippedFolders = {}});
+  std::optional<std::string> path = FindNamedFile(host, name, IncludeSearch());
   std::unique_ptr<InputStream> stream = path ? host.OpenForReading(*path) : nullptr;
   if (!stream) throw FatalError(ErrorCode::kIncludeNotFound);
   NoteInputPath(*path);

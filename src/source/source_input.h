@@ -38,6 +38,9 @@ class SourceInput {
   // Opens the included file of an INCLUDE statement. False when the file
   // is empty: it is closed at once and lines go on in the main source.
   bool OpenInclude(Host& host, const std::string& name);
+  // Where an included file is looked for besides the current directory:
+  // the main source's folder.
+  SearchFolders IncludeSearch() const { return {.sourceFolder = Folder(), .shippedFolders = {}}; }
   bool IncludeActive() const { return include_.has_value(); }
   const std::string& IncludeFileName() const { return includeFileName_; }
   // Where the included file was found.
