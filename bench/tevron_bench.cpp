@@ -153,7 +153,8 @@ void LoadDefinitions(const BigProgram& program, tevron::SymbolTables& symbols) {
   tevron::MemoryHost host;
   host.files[program.definitionName] = program.definitions;
   tevron::LineReader reader(host.OpenForReading(program.definitionName), tevron::ErrorCode::kDefinitionNotFound);
-  tevron::LoadDefinitionFile(reader, symbols);
+  tevron::DefinitionFile lines(reader);
+  tevron::LoadDefinitions(lines, symbols);
   symbols.definitionEquCount = symbols.equs.Count();
 }
 
@@ -171,7 +172,7 @@ const ProgramParts& Parts() {
       line.Scan(text.View());
       p.lines.push_back(std::move(text));
       if (line.Kind() == tevron::LineKind::kEnd) break;
-      if (line.Kind() == tevron::LineKind::kStatement && line.LabelField() == "INCLUDE") {
+      if (line.Kind() == tevron::LineKind::kInclude) {
         for (PaddedText& inner : included) p.lines.push_back(std::move(inner));
       }
     }
@@ -187,7 +188,7 @@ const ProgramParts& Parts() {
       if (line.Kind() == tevron::LineKind::kEqu) {
         tevron::ParseEquDeclaration(line.Text(), p.symbols.equs, tevron::ErrorCode::kBadEqu,
                                     tevron::ErrorCode::kDuplicateLabel);
-      } else if (line.Kind() == tevron::LineKind::kStatement && line.LabelField() != "INCLUDE") {
+      } else if (line.Kind() == tevron::LineKind::kStatement) {
         if (line.HasLabelField()) p.symbols.labels.Append(tevron::NameKey::Cut(line.LabelField()), 0x0100);
         if (!line.Statement().empty()) statements.emplace_back(line.Statement());
       }
