@@ -170,7 +170,7 @@ void SymbolIndex::ReadFileNames(const SourceCheck& check, const std::string& mai
       if (at == std::string_view::npos) continue;
       after = std::string_view(lines[number]).substr(at + 3);
       target = check.definitionPath.empty() ? std::string() : host_->Resolve(check.definitionPath);
-    } else if (scanned.Kind() == LineKind::kStatement && scanned.HasLabelField() && scanned.LabelField() == "INCLUDE") {
+    } else if (scanned.Kind() == LineKind::kInclude) {
       after = std::string_view(lines[number]).substr(text.size() - scanned.Rest().size());
       std::string name = FileNameBeforeComment(after);
       std::optional<std::string> found = name.empty() ? std::nullopt : FindNamedFile(*host_, name);

@@ -44,13 +44,7 @@ void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::
 // A statement line. Sets `label` to the number of the label entry it
 // defines; true when its bytes are not final.
 bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t& label) {
-  if (line.HasLabelField()) {
-    if (line.LabelField() == "INCLUDE") {
-      OpenIncludeFile(line.Rest(), context);
-      return false;
-    }
-    label = DefineLabel(line.LabelField(), context);
-  }
+  if (line.HasLabelField()) label = DefineLabel(line.LabelField(), context);
   if (line.Statement().empty()) return false;
   Code code;
   OpenField open;
@@ -87,6 +81,7 @@ void HandleLine(const ScannedLine& line, PassContext& context) {
     case LineKind::kEnd: context.pass.endSeen = true; break;
     case LineKind::kOrg: MoveToOrg(line.Text(), context); break;
     case LineKind::kEqu: DefineEqu(line, context); return;
+    case LineKind::kInclude: OpenIncludeFile(line.Rest(), context); return;
     case LineKind::kStatement:
       handleAgain = HandleStatement(line, context, label);
       if (!handleAgain && label == 0) return;

@@ -119,10 +119,7 @@ void HandleInclude(const ScannedLine& line, PassContext& context) {
 }
 
 void HandleStatement(const ScannedLine& line, PassContext& context) {
-  if (line.HasLabelField()) {
-    if (line.LabelField() == "INCLUDE") return HandleInclude(line, context);
-    CheckLabel(line.LabelField(), context);
-  }
+  if (line.HasLabelField()) CheckLabel(line.LabelField(), context);
   if (line.Statement().empty()) {
     if (context.listing != nullptr) context.listing->AddressOnly(context.pass.locationCounter, line.Raw());
     return;
@@ -146,6 +143,7 @@ void HandleLine(const ScannedLine& line, PassContext& context) {
     case LineKind::kEnd: return HandleEnd(line, context);
     case LineKind::kOrg: return HandleOrg(line, context);
     case LineKind::kEqu: return ListEqu(line, context);
+    case LineKind::kInclude: return HandleInclude(line, context);
     case LineKind::kStatement: return HandleStatement(line, context);
   }
 }

@@ -74,7 +74,6 @@ void Warnings::CheckLineContent(const ScannedLine& line, const SourceInput& sour
       if (line.HasLabelField()) CheckDefinition(WordAt(text, 0), source);
       break;
     case LineKind::kStatement:
-      if (line.HasLabelField() && line.LabelField() == "INCLUDE") break;
       if (line.HasLabelField()) {
         std::string_view label = line.LabelField();
         CheckDefinition(label, source);
@@ -208,8 +207,7 @@ void Warnings::CheckAfterEnd(SourceInput& source) {
   try {
     while (!source.Exhausted()) {
       const ScannedLine& line = source.ReadLine();
-      bool include = line.HasLabelField() && line.LabelField() == "INCLUDE";
-      if (line.Kind() == LineKind::kStatement && !line.Statement().empty() && !include) {
+      if (line.Kind() == LineKind::kStatement && !line.Statement().empty()) {
         Warn(WarningCode::kCodeAfterEnd, "program konczy END (" + end + "); dalsze wiersze nie sa tlumaczone", source);
         return;
       }

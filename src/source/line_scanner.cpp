@@ -186,6 +186,8 @@ void ScannedLine::Classify() {
     kind_ = LineKind::kOrg;
   } else if (hasEquWord_) {
     kind_ = LineKind::kEqu;
+  } else if (hasLabelField_ && LabelField() == "INCLUDE") {
+    kind_ = LineKind::kInclude;
   } else {
     kind_ = LineKind::kStatement;
   }

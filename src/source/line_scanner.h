@@ -18,6 +18,7 @@ enum class LineKind : std::uint8_t {
   kEnd,        // holds " END" and begins with END after its blanks
   kOrg,        // holds " ORG "
   kEqu,        // holds " EQU "
+  kInclude,    // otherwise, the label field is INCLUDE: the rest names the file
   kStatement,  // anything else: an optional label field and a statement
 };
 

@@ -150,7 +150,8 @@ TEST(ScannedLine, CutsTheLabelFieldAtTheFirstColonOrBlank) {
 }
 
 // The tests look anywhere in the normalised line, comment and quoted text
-// included, in this order: comment in column 1, END, ORG, EQU.
+// included, in this order: comment in column 1, END, ORG, EQU; then a
+// label field INCLUDE, in either case, makes an INCLUDE line.
 TEST(ScannedLine, ClassifiesInTheOrderOfTheLineTests) {
   struct Case {
     const char* raw;
@@ -184,6 +185,15 @@ TEST(ScannedLine, ClassifiesInTheOrderOfTheLineTests) {
       {"END ORG ' end'", LineKind::kOrg},
       {"ENDX ORG 5 ' end'", LineKind::kOrg},
       {" END ", LineKind::kEnd},
+      {"INCLUDE PART.INC", LineKind::kInclude},
+      {"include part.inc ; the table", LineKind::kInclude},
+      {"Include:PART.INC", LineKind::kInclude},
+      {"INCLUDE 'Part.inc'", LineKind::kInclude},
+      {"INCLUDE", LineKind::kInclude},
+      {"  INCLUDE PART.INC", LineKind::kStatement},
+      {"INCLUDES PART.INC", LineKind::kStatement},
+      {"INCLUDE X EQU 5", LineKind::kEqu},
+      {"INCLUDE ORG.INC ; ORG 5", LineKind::kOrg},
   };
   for (const Case& c : cases) EXPECT_EQ(Scanned(c.raw).Kind(), c.kind) << c.raw;
 }
