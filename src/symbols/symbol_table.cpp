@@ -20,13 +20,6 @@ std::uint32_t HashName(const PackedName& name) {
 
 const SymbolEntry kEmptyEntry{};
 
-// The slot comes from the hash's low bits, the tag from its top three.
-constexpr std::uint16_t kPositionBits = 0x1FFF;
-
-std::uint16_t TagOf(const NameKey& key) { return static_cast<std::uint16_t>((key.Hash() >> 16) & ~kPositionBits); }
-
-std::size_t PositionIn(std::uint16_t slot) { return slot & kPositionBits; }
-
 }  // namespace
 
 // The words are built in registers and stored whole: single characters
@@ -54,17 +47,16 @@ SymbolTable::SymbolTable(ErrorCode fullError)
       index_(new std::uint16_t[kIndexSize]()) {}
 
 std::size_t SymbolTable::IndexSlot(const NameKey& key) const {
-  std::uint16_t tag = TagOf(key);
   std::size_t slot = key.Hash() & (kIndexSize - 1);
   for (std::uint16_t held; (held = index_[slot]) != 0; slot = (slot + 1) & (kIndexSize - 1)) {
-    if ((held & ~kPositionBits) == tag && entries_[PositionIn(held) - 1].name == key.Packed()) break;
+    if (entries_[held - 1].name == key.Packed()) break;
   }
   return slot;
 }
 
 std::size_t SymbolTable::PositionOf(const NameKey& key) const {
   if (!key.CanMatch() || count_ == 0) return 0;
-  return PositionIn(index_[IndexSlot(key)]);
+  return index_[IndexSlot(key)];
 }
 
 void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
@@ -75,7 +67,7 @@ void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
   ++count_;
   // An earlier entry of the same name stays the one that is found.
   std::size_t slot = IndexSlot(key);
-  if (index_[slot] == 0) index_[slot] = static_cast<std::uint16_t>(TagOf(key) | count_);
+  if (index_[slot] == 0) index_[slot] = static_cast<std::uint16_t>(count_);
 }
 
 const SymbolEntry& SymbolTable::EntryNumbered(std::size_t number) const {

@@ -110,7 +110,7 @@ class SymbolTable {
   static constexpr std::size_t kIndexSize = 16384;
   static_assert((kIndexSize & (kIndexSize - 1)) == 0, "the index is masked, so its size is a power of two");
   static_assert(kIndexSize > kSymbolCapacity, "a full table still leaves free slots to end every probe");
-  static_assert(kSymbolCapacity < 8192, "a position fits the 13 bits of a slot");
+  static_assert(kSymbolCapacity < 65536, "a position fits a slot");
 
   std::size_t IndexSlot(const NameKey& key) const;
   // The key's position into entries_ plus 1, or 0 when no entry has its name.
@@ -118,9 +118,7 @@ class SymbolTable {
 
   ErrorCode fullError_;
   std::unique_ptr<SymbolEntry[]> entries_;
-  // The position into entries_ plus 1 in the low 13 bits, 0 for a free
-  // slot; three bits of the name's hash above them. A probe reads an entry
-  // only when those agree: the index is compact, the entries far apart.
+  // The position into entries_ plus 1, 0 for a free slot.
   std::unique_ptr<std::uint16_t[]> index_;
   std::size_t count_ = 0;
 };
