@@ -20,6 +20,9 @@ constexpr WarningEntry kWarnings[] = {
     {WarningCode::kCodeAfterEnd, "Kod po END nie zostanie zasemblowany"},
     {WarningCode::kNameReadAsNumber, "Nazwa, ktora w argumentach jest liczba"},
     {WarningCode::kLabelOnOrg, "Etykieta w wierszu ORG nie jest definiowana"},
+    {WarningCode::kEquNamesALabel, "Stala EQU o nazwie etykiety"},
+    {WarningCode::kValueBeyond16Bits, "Wartosc nie miesci sie w 16 bitach: liczy sie 16 mlodszych"},
+    {WarningCode::kNameIsRegister, "Nazwa, ktora w argumentach jest rejestrem"},
 };
 
 }  // namespace

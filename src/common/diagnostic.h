@@ -31,6 +31,9 @@ enum class WarningCode : std::uint8_t {
   kCodeAfterEnd = 9,        // statements after END, never assembled
   kNameReadAsNumber = 10,   // a name that the number syntax reads as a number (CH, BEEFH, 10B)
   kLabelOnOrg = 11,         // a label on an ORG line, never defined
+  kEquNamesALabel = 12,     // an EQU of a label's name: jumps and other operands part ways
+  kValueBeyond16Bits = 13,  // a 16-bit field given a larger number, cut to its low 16 bits
+  kNameIsRegister = 14,     // a name that operands read as a register (A, R0, DPTR, @X...)
 };
 
 // The fixed Polish text of a warning, one line.

@@ -1,6 +1,7 @@
 #include "passes/warnings.h"
 
 #include "common/error.h"
+#include "common/hex.h"
 #include "encoder/encoder.h"
 #include "encoder/operands.h"
 #include "encoder/statement.h"
@@ -70,9 +71,18 @@ void Warnings::Warn(WarningCode code, std::string detail, const SourceInput& sou
 void Warnings::CheckLineContent(const ScannedLine& line, const SourceInput& source, const SymbolTables& symbols) {
   std::string_view text = line.Text();
   switch (line.Kind()) {
-    case LineKind::kEqu:
-      if (line.HasLabelField()) CheckDefinition(WordAt(text, 0), source);
+    case LineKind::kEqu: {
+      if (!line.HasLabelField()) break;
+      std::string_view name = WordAt(text, 0);
+      CheckDefinition(name, source);
+      if (symbols.labels.Find(NameKey::Cut(name))) {
+        Warn(WarningCode::kEquNamesALabel,
+             "skoki wzgledne ida pod adres etykiety " + std::string(name) +
+                 ", a AJMP, ACALL, LJMP, LCALL i MOV DPTR,# biora wartosc stalej; nadaj stalej inna nazwe",
+             source);
+      }
       break;
+    }
     case LineKind::kStatement:
       if (line.HasLabelField()) {
         std::string_view label = line.LabelField();
@@ -132,6 +142,11 @@ void Warnings::CheckDefinition(std::string_view name, const SourceInput& source)
   if (name.size() > kSymbolNameLength) {
     Warn(WarningCode::kLongName, "nazwa " + std::string(name) + " liczy sie jako " + Cut(name), source);
   }
+  if (KindOf(name) != OperandKind::kValue) {
+    Warn(WarningCode::kNameIsRegister,
+         std::string(name) + " w argumentach rozkazow nie jest ta nazwa, tylko rejestrem albo zapisem adresowania",
+         source);
+  }
   if (std::optional<std::int32_t> value = ParseNumber(name)) {
     Warn(WarningCode::kNameReadAsNumber,
          std::string(name) + " w argumentach rozkazow to liczba " + std::to_string(*value) +
@@ -177,6 +192,12 @@ void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const
   if (relativeTarget && operand[0] != '+' && operand[0] != '-') {
     Warn(WarningCode::kJumpToNumber,
          written + " to odleglosc od nastepnego rozkazu, a nie adres celu; cel oznacz etykieta", source);
+  }
+  if (*number > 0xFFFF) {
+    Warn(WarningCode::kValueBeyond16Bits,
+         written + " nie miesci sie w 0..0FFFFH: zapisane zostaje " +
+             Hex2(static_cast<std::uint32_t>(*number) >> 8) + Hex2(static_cast<std::uint32_t>(*number)) + "H",
+         source);
   }
   std::string otherwise = NumberReadOtherwise(operand);
   if (!otherwise.empty()) Warn(WarningCode::kNumberReadOtherwise, otherwise, source);
