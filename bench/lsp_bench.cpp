@@ -68,9 +68,10 @@ void BM_ChangeToDiagnostics(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::string> out = server.Handle(changes[turn]);
     turn ^= 1;
+    // The program assembles: what is published are the warnings alone.
     if (out.empty() || out.back().find("publishDiagnostics") == std::string::npos ||
-        out.back().find("\"diagnostics\":[]") == std::string::npos) {
-      std::fprintf(stderr, "no empty diagnostics published: %s\n", out.empty() ? "" : out.back().c_str());
+        out.back().find("\"severity\":1") != std::string::npos) {
+      std::fprintf(stderr, "no diagnostics without an error published: %.500s\n", out.empty() ? "" : out.back().c_str());
       std::exit(1);
     }
     benchmark::DoNotOptimize(out);
@@ -78,10 +79,12 @@ void BM_ChangeToDiagnostics(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToDiagnostics)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One run of the same source as the command line makes it, without outputs.
+// One run of the same source as the command line makes it, without
+// outputs; range(1) 1 adds /W, the warnings the server always finds.
 void BM_CommandLineRun(benchmark::State& state) {
   const BigProgram& program = ProgramOf(state.range(0));
-  state.SetLabel(state.range(0) == 0 ? "limits" : "typical");
+  bool warnings = state.range(1) == 1;
+  state.SetLabel(std::string(state.range(0) == 0 ? "limits" : "typical") + (warnings ? " /W" : ""));
   for (auto _ : state) {
     state.PauseTiming();
     tevron::MemoryHost host;
@@ -90,6 +93,7 @@ void BM_CommandLineRun(benchmark::State& state) {
       host.files[name.substr(3)] = text;
     }
     host.arguments = {program.sourceName};
+    if (warnings) host.arguments.insert(host.arguments.begin(), "/W");
     state.ResumeTiming();
     if (tevron::RunAssembler(host) != 0) {
       std::fprintf(stderr, "the run failed: %s\n", host.err.c_str());
@@ -97,7 +101,7 @@ void BM_CommandLineRun(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_CommandLineRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandLineRun)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -102,13 +102,14 @@ SymbolIndex::SymbolIndex(const SourceCheck& check, OverlayHost& host, const std:
 
 const std::vector<std::string>& SymbolIndex::LinesOf(const std::string& path) {
   auto [entry, added] = lines_.try_emplace(path);
+  std::vector<std::string>& lines = entry->second;
   if (added) {
-    ForEachLine(*host_, path, [&](std::size_t, std::string_view line) {
-      entry->second.emplace_back(line);
+    ForEachLine(*host_, path, [&lines](std::size_t, std::string_view line) {
+      lines.emplace_back(line);
       return true;
     });
   }
-  return entry->second;
+  return lines;
 }
 
 // A name with its definition and every use, each at the column its

@@ -22,9 +22,14 @@ class Collected : public DiagnosticSink {
 // ends at LF, CR LF or a lone CR, as the protocol counts lines.
 std::optional<std::size_t> OffsetOf(const std::string& text, std::size_t line, std::size_t character) {
   std::size_t at = 0;
-  for (std::size_t lines = 0; lines < line; ++at) {
-    if (at == text.size()) return std::nullopt;
-    if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) ++lines;
+  std::size_t cr = text.find('\r');  // the next CR at or after `at`, found again only once passed
+  for (std::size_t lines = 0; lines < line; ++lines) {
+    std::size_t newline = text.find('\n', at);
+    std::size_t end = newline == std::string::npos ? text.size() : newline;
+    if (cr < at) cr = text.find('\r', at);
+    if (cr < end && cr + 1 != newline) end = cr;  // a lone CR ends this line
+    if (end == text.size()) return std::nullopt;
+    at = end + 1;
   }
   // UTF-16 units over UTF-8 bytes: four bytes are two units, a shorter
   // sequence one; the line's end stops the count.
@@ -94,31 +99,48 @@ std::optional<std::string> Workspace::LineOf(const std::string& path, std::size_
   return ReadLineNumbered(host, path, line + 1);
 }
 
+const std::vector<std::size_t>& Workspace::LineLengths(const std::string& path, LengthsByPath& cache) {
+  auto [entry, added] = cache.try_emplace(path);
+  if (!added) return entry->second;
+  OverlayHost host(buffers_, disk_, FolderOf(path));
+  std::unique_ptr<InputStream> stream = host.OpenForReading(path);
+  if (!stream) return entry->second;
+  try {
+    LineReader reader(std::move(stream), ErrorCode::kInputNotFound);
+    while (!reader.AtEnd()) entry->second.push_back(reader.ReadLine().size());
+  } catch (const FatalError&) {
+    // A file that fails while it is read again gives the lines read.
+  }
+  return entry->second;
+}
+
 Marker Workspace::WholeLine(const std::string& path, std::size_t number, const Diagnostic& diagnostic,
-                           std::string message) {
+                           std::string message, LengthsByPath& cache) {
   // A line after the file's last one (a missing END) is shown on the last.
+  const std::vector<std::size_t>& lengths = LineLengths(path, cache);
   std::size_t line = number == 0 ? 0 : number - 1;
-  std::optional<std::string> text = LineOf(path, line);
-  while (!text && line > 0) text = LineOf(path, --line);
-  return {line, 0, text ? text->size() : 0, diagnostic.severity, diagnostic.code, std::move(message)};
+  if (line >= lengths.size()) line = lengths.empty() ? 0 : lengths.size() - 1;
+  return {line, 0, lengths.empty() ? 0 : lengths[line], diagnostic.severity, diagnostic.code, std::move(message)};
 }
 
 // Each diagnostic at the line the run names, with what the run knows beyond
 // the fixed text; one in an included or definition file also at the line
-// that brought the file in.
+// that brought the file in. Each file's lines are read once.
 std::vector<std::pair<std::string, Marker>> Workspace::MarkersOf(const std::string& path, const Checked& checked) {
   std::vector<std::pair<std::string, Marker>> found;
   OverlayHost host(buffers_, disk_, FolderOf(path));
+  LengthsByPath lengths;
   for (const Diagnostic& diagnostic : checked.diagnostics) {
     std::string file = diagnostic.file.empty() ? path : host.Resolve(diagnostic.file);
     std::string message = diagnostic.text;
     if (!diagnostic.detail.empty()) message += "\n" + diagnostic.detail;
-    found.emplace_back(file, WholeLine(file, std::max<std::size_t>(diagnostic.line, 1), diagnostic, message));
+    found.emplace_back(file,
+                       WholeLine(file, std::max<std::size_t>(diagnostic.line, 1), diagnostic, message, lengths));
     if (!diagnostic.includedFrom) continue;
     std::string from = host.Resolve(diagnostic.includedFrom->file);
     std::string where = (InDefinitionFile(diagnostic) ? "W zbiorze definicyjnym " : "W dolaczonym zbiorze ") +
                         FileNameOf(file) + ", linia " + std::to_string(diagnostic.line) + ": ";
-    found.emplace_back(from, WholeLine(from, diagnostic.includedFrom->line, diagnostic, where + message));
+    found.emplace_back(from, WholeLine(from, diagnostic.includedFrom->line, diagnostic, where + message, lengths));
   }
   return found;
 }
@@ -143,8 +165,7 @@ MarkersByUri Workspace::Refresh(const std::string& touched) {
     // through that source's check.
     if (!checked.main && CheckedFor(path) != &checked) continue;
     for (auto& [where, diagnostic] : MarkersOf(path, checked)) {
-      std::vector<Marker>& list = current[UriOfPath(where)];
-      if (std::find(list.begin(), list.end(), diagnostic) == list.end()) list.push_back(std::move(diagnostic));
+      current[UriOfPath(where)].push_back(std::move(diagnostic));
     }
   }
   // The URIs the client knows a document by are kept as it sent them.

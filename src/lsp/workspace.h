@@ -72,7 +72,10 @@ class Workspace {
 
   Checked* CheckedFor(const std::string& path);
   std::vector<std::pair<std::string, Marker>> MarkersOf(const std::string& path, const Checked& checked);
-  Marker WholeLine(const std::string& path, std::size_t number, const Diagnostic& diagnostic, std::string message);
+  using LengthsByPath = std::map<std::string, std::vector<std::size_t>>;
+  const std::vector<std::size_t>& LineLengths(const std::string& path, LengthsByPath& cache);
+  Marker WholeLine(const std::string& path, std::size_t number, const Diagnostic& diagnostic, std::string message,
+                   LengthsByPath& cache);
 
   Host& disk_;
   MemoryHost buffers_;                        // the open documents' text, by absolute path

@@ -209,11 +209,18 @@ void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const
 }
 
 void Warnings::NoteSpelling(std::string_view name, const SourceInput& source) {
-  SourceLocation at = source.Location();
-  auto [entry, added] =
-      spellings_.try_emplace(Cut(name), Spelling{std::string(name), {at.path.empty() ? at.fileName : at.path, at.lineNumber}});
+  // Most names are met again as they were first written: the place (and
+  // the line it copies) is taken only for a name met the first time.
+  std::string key = Cut(name);
+  auto entry = spellings_.find(key);
+  if (entry == spellings_.end()) {
+    SourceLocation at = source.Location();
+    spellings_.emplace(std::move(key),
+                       Spelling{std::string(name), {at.path.empty() ? at.fileName : at.path, at.lineNumber}});
+    return;
+  }
   const Spelling& first = entry->second;
-  if (added || first.name == name) return;
+  if (first.name == name) return;
   Warn(WarningCode::kNamesCutAlike,
        std::string(name) + " i " + first.name + " (" + first.place.file + ", linia " +
            std::to_string(first.place.line) + ") to jedna nazwa " + Cut(name),

@@ -227,6 +227,7 @@ TEST_F(ServerTest, IncrementalEditsChangeTheTextTheRunReads) {
            {"lines joined across CR LF: END is no line of its own", "CPU CHIP.DEF\r\nL: SJMP L\r\n END\r\n",
             range(1, 9, 2, 0), " ", 13},
            {"the END line taken away", good, range(2, 0, 3, 0), "", 13},
+           {"lines ended by a lone CR", "CPU CHIP.DEF\rL: SJMP L\r END\r", range(1, 8, 1, 9), "M", 18},
            {"a character after a UTF-16 pair counts as two units", "CPU CHIP.DEF\n; \xF0\x9F\x98\x80x\nL: SJMP L\n END\n",
             range(1, 4, 1, 5), "", 0},
            {"the whole text", good, nullptr, "CPU CHIP.DEF\n NOP\n", 13},
