@@ -21,6 +21,8 @@ void ShowUsage(Host& host) {
       "        /S utworz zbior z tablica symboli i odwolaniami do nich\n"
       "        /G utworz zbiory dla symulatora s51 i debuggera sdcdb (.ihx i .cdb)\n"
       "        /M utworz zbior zaleznosci dla programu make\n"
+      "        /W wypisz ostrzezenia o wierszach rozumianych inaczej, niz wygladaja\n"
+      "        --diagnostics=gnu lub --diagnostics=json: komunikaty po jednym wierszu\n"
       "        /? lub ? wyswietl te informacje\n"
       "Aby uzyskac wiecej informacji przeczytaj zbior TEVRON.DOC !\n"
       "\n");
