@@ -130,6 +130,53 @@ def check_same_code(commands):
                  f"see {command.folder}")
 
 
+def tevron_labels(folder, tevron):
+    """Label name -> address from tevron's symbol table (/S)."""
+    result = subprocess.run([tevron, "/S", translate.SOURCE], cwd=folder, capture_output=True, text=True)
+    if result.returncode != 0:
+        fail(f"tevron /S failed in {folder}:\n{result.stdout}{result.stderr}")
+    labels = {}
+    for line in (folder / (Path(translate.SOURCE).stem[:8] + ".SYM")).read_text(encoding="latin-1").splitlines():
+        fields = line.split()
+        if len(fields) >= 4 and fields[1] == "etykieta" and re.fullmatch(r"[0-9A-F]{4}H", fields[2]):
+            labels[fields[0]] = int(fields[2][:4], 16)
+    return labels
+
+
+def sdas_labels(folder):
+    """Label name -> address from sdas8051's symbol table (-s, wide: -w), each value
+    moved by its area's base in sdld's map (-m)."""
+    sdas = folder / "sdas"
+    for argv in (["sdas8051", "-s", "-w", "-o", "big.asm"], ["sdld", "-m", "-n", "-i", "big.ihx", "big.rel"]):
+        result = subprocess.run(argv, cwd=sdas, capture_output=True, text=True)
+        if result.returncode != 0:
+            fail(f"{' '.join(argv)} failed:\n{result.stdout}{result.stderr}")
+    symbols = (sdas / "big.sym").read_text(encoding="latin-1")
+    areas = dict(re.findall(r"^ +([0-9A-F]+) (\S+) +size", symbols, re.M))
+    bases = {name: int(base, 16) for name, base in
+             re.findall(r"^(\S+) +([0-9A-F]{8}) +[0-9A-F]{8} =", (sdas / "big.map").read_text(encoding="latin-1"), re.M)}
+    labels = {}
+    for area, name, value in re.findall(r"\b([0-9A-F]+) (\S+) +([0-9A-F]{6}) R", symbols):
+        labels[name] = bases.get(areas.get(area, ""), 0) + int(value, 16)
+    return labels
+
+
+def check_same_labels(folder, tevron):
+    """Every label of tevron's symbol table stands where sdas8051 + sdld put
+    the label of the translated program (whose names tevron cuts to 10
+    characters)."""
+    if not (shutil.which("sdas8051") and shutil.which("sdld")):
+        return
+    ours = tevron_labels(folder, tevron)
+    theirs = sdas_labels(folder)
+    wrong = [(name, address, [(n, a) for n, a in theirs.items() if n.upper()[:10] == name])
+             for name, address in ours.items()]
+    wrong = [w for w in wrong if not w[2] or any(a != w[1] for _, a in w[2])]
+    if not ours or wrong:
+        fail(f"{folder.name}: labels whose address differs from sdas8051 + sdld's: {wrong[:10]}")
+    print(f"{folder.name}: all {len(ours)} labels of tevron's symbol table at sdas8051 + sdld's addresses")
+
+
 def time_alternating(commands, runs, warmup):
     for round_number in range(warmup + runs):
         turn = round_number % len(commands)
@@ -240,6 +287,7 @@ def main():
         translate.translate(folder)
         commands = commands_for(folder, tevron)
         check_same_code(commands)
+        check_same_labels(folder, tevron)
         time_alternating(commands, args.runs, args.warmup)
         for command in commands:
             command.peaks = [command.peak_kib(args.work) for _ in range(RSS_RUNS)]
@@ -265,6 +313,12 @@ def count_instructions(work, tevron, facts):
           f"{grouped(plain / lines)} per source line")
     print(f"callgrind, tevron /H on the commented program: {grouped(commented)} instructions; "
           f"{grouped(extra)} bytes more source, {(commented - plain) / extra:.1f} instructions per extra comment byte")
+    every = instructions([tevron, "/H", "/S", "/G", "/M", "BIG.ASM"], work / "limits")
+    print(f"callgrind, tevron /H /S /G /M at the limits: {grouped(every)} instructions, "
+          f"{100 * (every - plain) / plain:.0f} % more than /H")
+    files = Command("tevron /H /S /G /M", work / "limits", [[tevron, "/H", "/S", "/G", "/M", "BIG.ASM"]], None)
+    peak = sorted(files.peak_kib(work) for _ in range(RSS_RUNS))[RSS_RUNS // 2]
+    print(f"peak RSS, tevron /H /S /G /M at the limits: {mib(peak)}")
     if shutil.which("as31"):
         peer = instructions(["as31", "big.asm"], work / "limits" / "as31")
         print(f"callgrind, as31 at the limits: {grouped(peer / lines)} per source line")

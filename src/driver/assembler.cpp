@@ -35,7 +35,7 @@ void AllocateBuffers(RunState& run) {
   run.symbols = std::make_unique<SymbolTables>();
   if (run.options.binWanted || run.options.debugWanted) run.image = std::make_unique<CodeImage>();
   if (run.options.symbolsWanted || run.options.debugWanted || run.referencesWanted) {
-    run.references = std::make_unique<CrossReference>();
+    run.references = std::make_unique<CrossReference>(run.options.debugWanted);
   }
 }
 

@@ -1,10 +1,12 @@
 #include "output/debug_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
 #include "common/hex.h"
+#include "common/text.h"
 
 namespace tevron {
 namespace {
@@ -16,68 +18,85 @@ struct Function {
   std::uint32_t file;  // where the label stands: its module
 };
 
-std::string Hex(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  return digits;
-}
-
 std::string Hex4(std::uint32_t value) {
   char digits[4];
   PutHex(digits, value, 4);
   return {digits, 4};
 }
 
-// The last byte of code in [start, limit), or start when there is none.
-std::uint32_t LastByteBelow(const std::vector<CodeLine>& lines, std::uint32_t start, std::uint32_t limit) {
-  std::uint32_t last = start;
-  for (const CodeLine& line : lines) {
-    std::uint32_t end = std::uint32_t{line.address} + line.size - 1;
-    if (line.address >= start && line.address < limit) last = std::max(last, end);
-  }
-  return last;
-}
-
-// The labels by address, each up to the next label further up; in front
-// of them, the code below the first label.
+// The labels by address, each up to the last byte of code below the next
+// label further up; in front of them, the code below the first label.
 std::vector<Function> FunctionsOf(const CrossReference& references) {
   std::vector<Function> functions;
-  for (const CrossReferencedName& name : references.Names()) {
-    if (name.kind == SymbolKind::kLabel) {
-      functions.push_back({std::string(name.name), name.value, 0, name.definition.file});
-    }
-  }
+  references.ForEachDefinition([&](SymbolKind kind, std::string_view name, std::uint16_t value, SourcePlace place) {
+    if (kind == SymbolKind::kLabel) functions.push_back({std::string(name), value, value, place.file});
+  });
   std::stable_sort(functions.begin(), functions.end(),
                    [](const Function& a, const Function& b) { return a.start < b.start; });
   const std::vector<CodeLine>& lines = references.CodeLines();
   std::uint32_t firstLabel = functions.empty() ? 0x10000 : functions.front().start;
   if (!lines.empty() && lines.front().address < firstLabel) {
     const CodeLine& first = lines.front();
-    functions.insert(functions.begin(), {"_" + Hex4(first.address), first.address, 0, first.place.file});
+    functions.insert(functions.begin(), {"_" + Hex4(first.address), first.address, first.address, first.place.file});
   }
+  // Where each function's lines stop: the next label further up.
+  std::vector<std::uint32_t> limits(functions.size(), 0x10000);
+  for (std::size_t k = functions.size(); k-- > 1;) {
+    bool further = functions[k].start > functions[k - 1].start;
+    limits[k - 1] = further ? functions[k].start : limits[k];
+  }
+  // The lines come in address order, as pass 1 met them.
+  std::size_t line = 0;
   for (std::size_t k = 0; k < functions.size(); ++k) {
-    std::uint32_t limit = 0x10000;
-    for (std::size_t next = k + 1; next < functions.size(); ++next) {
-      if (functions[next].start > functions[k].start) {
-        limit = functions[next].start;
-        break;
-      }
+    Function& function = functions[k];
+    while (line < lines.size() && lines[line].address < function.start) ++line;
+    for (std::size_t scan = line; scan < lines.size() && lines[scan].address < limits[k]; ++scan) {
+      function.end = std::max<std::uint32_t>(function.end, std::uint32_t{lines[scan].address} + lines[scan].size - 1);
     }
     // Start and end both 0 would read as a function without an address.
-    functions[k].end = std::max<std::uint32_t>(LastByteBelow(lines, functions[k].start, limit),
-                                               functions[k].start == 0 ? 1 : 0);
+    if (function.end == 0) function.end = 1;
   }
   return functions;
 }
 
-std::string FunctionRecords(const Function& function) {
+// Writes records through one buffer: a program at the limits has tens of
+// thousands of them.
+class RecordText {
+ public:
+  explicit RecordText(OutputFile& file) : file_(file) {}
+
+  RecordText& operator<<(std::string_view text) {
+    text_.append(text);
+    return *this;
+  }
+  RecordText& Decimal(std::uint32_t value) { return Number(value, 10); }
+  RecordText& Hex(std::uint32_t value) { return Number(value, 16); }
+  // Ends the record and hands it on.
+  void End() {
+    text_ += '\n';
+    file_.Write(text_);
+    text_.clear();
+  }
+
+ private:
+  RecordText& Number(std::uint32_t value, int base) {
+    char digits[8];
+    char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    for (char* c = digits; c != end; ++c) *c = UpperAscii(*c);
+    text_.append(digits, end);
+    return *this;
+  }
+
+  OutputFile& file_;
+  std::string text_;
+};
+
+void WriteFunction(RecordText& out, const Function& function) {
   std::string symbol = "G$" + function.name + "$0$0";
-  return "F:" + symbol + "({2}DF,SV:S),C,0,0,0,0,0\n" + "S:" + symbol + "({2}DF,SV:S),C,0,0\n" + "L:" + symbol + ":" +
-         Hex(function.start) + "\n" + "L:X" + symbol + ":" + Hex(function.end) + "\n";
+  (out << "F:" << symbol << "({2}DF,SV:S),C,0,0,0,0,0").End();
+  (out << "S:" << symbol << "({2}DF,SV:S),C,0,0").End();
+  (out << "L:" << symbol << ":").Hex(function.start).End();
+  (out << "L:X" << symbol << ":").Hex(function.end).End();
 }
 
 }  // namespace
@@ -93,17 +112,22 @@ std::string ModuleName(std::string_view path) {
 void WriteDebugFile(OutputFile& file, const CrossReference& references) {
   std::vector<Function> functions = FunctionsOf(references);
   const std::vector<CodeLine>& lines = references.CodeLines();
-  for (std::uint32_t source = 0; source < references.Files().size(); ++source) {
-    std::string records;
-    for (const Function& function : functions) {
-      if (function.file == source) records += FunctionRecords(function);
-    }
+  std::vector<bool> hasRecords(references.Files().size(), false);
+  for (const Function& function : functions) hasRecords[function.file] = true;
+  for (const CodeLine& line : lines) hasRecords[line.place.file] = true;
+  RecordText out(file);
+  for (std::uint32_t source = 0; source < hasRecords.size(); ++source) {
+    if (!hasRecords[source]) continue;
     std::string module = ModuleName(references.Files()[source]);
+    (out << "M:" << module).End();
+    for (const Function& function : functions) {
+      if (function.file == source) WriteFunction(out, function);
+    }
     for (const CodeLine& line : lines) {
       if (line.place.file != source) continue;
-      records += "L:A$" + module + "$" + std::to_string(line.place.line) + ":" + Hex(line.address) + "\n";
+      (out << "L:A$" << module << "$").Decimal(line.place.line) << ":";
+      out.Hex(line.address).End();
     }
-    if (!records.empty()) file.Write("M:" + module + "\n" + records);
   }
   file.Close();
 }

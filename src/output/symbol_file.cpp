@@ -1,6 +1,7 @@
 #include "output/symbol_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -23,112 +24,146 @@ const char* KindWord(SymbolKind kind) {
   return "";
 }
 
-std::string ValueText(std::uint16_t value) {
-  char digits[4];
-  PutHex(digits, value, 4);
-  return std::string(digits, 4) + "H";
-}
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string padded(text);
-  padded.resize(std::max(width, text.size()) + 2, ' ');
-  return padded;
-}
-
 // "N": a label or EQU that nothing uses; "P": spelt in more than one way.
-std::string Marks(const CrossReferencedName& name) {
-  std::string marks;
-  if (!name.Used()) marks += 'N';
-  if (name.spellings.size() > 1) marks += 'P';
-  return marks;
+std::string_view Marks(const CrossReferencedName& name) {
+  bool several = name.spellings.size() > 1;
+  if (!name.Used()) return several ? "NP" : "N";
+  return several ? "P" : "";
 }
 
 // A definition-file name appears only when the source uses it.
 bool Listed(const CrossReferencedName& name) { return name.kind != SymbolKind::kDefinition || name.Used(); }
 
+// The file's lines, each built in one buffer: a program at the limits has
+// tens of thousands of them.
 class SymbolFileText {
  public:
   SymbolFileText(OutputFile& file, const std::vector<std::string>& files) : file_(file), files_(files) {}
 
-  void Line(std::string_view text) {
-    std::string line(text);
-    line.erase(line.find_last_not_of(' ') + 1);
-    file_.Write(line + "\r\n");
+  SymbolFileText& operator<<(std::string_view text) {
+    line_.append(text);
+    return *this;
   }
+  SymbolFileText& Number(std::uint32_t value) {
+    char digits[10];
+    line_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    return *this;
+  }
+  SymbolFileText& Value(std::uint16_t value) {
+    char digits[4];
+    PutHex(digits, value, 4);
+    line_.append(digits, 4);
+    line_ += 'H';
+    return *this;
+  }
+  // Blanks up to the column, and two more.
+  SymbolFileText& Column(std::size_t column) {
+    line_.resize(std::max(line_.size(), column) + 2, ' ');
+    return *this;
+  }
+  SymbolFileText& Place(const SourcePlace& place) { return (*this << files_[place.file] << ":").Number(place.line); }
+
+  // Ends the line without its trailing blanks.
+  void End() {
+    line_.erase(line_.find_last_not_of(' ') + 1);
+    line_ += "\r\n";
+    file_.Write(line_);
+    line_.clear();
+  }
+  void Line(std::string_view text) { (*this << text).End(); }
 
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
   // under the first line number.
-  void Places(std::string_view label, const std::vector<SourcePlace>& places) {
-    std::string line = std::string(kIndent) + std::string(label) + ":";
-    std::size_t continuation = line.size() + 1;
+  void Places(std::string_view label, std::string_view detail, const std::vector<SourcePlace>& places) {
+    *this << kIndent << label << detail << ":";
+    std::size_t continuation = line_.size() + 1;
     std::uint32_t file = UINT32_MAX;
     const SourcePlace* last = nullptr;
+    char digits[10];
     for (const SourcePlace& place : places) {
       if (last != nullptr && *last == place) continue;
       last = &place;
-      std::string word = std::to_string(place.line);
-      if (place.file != file) {
-        if (file != UINT32_MAX) line += ';';
-        word = files_[place.file] + ": " + word;
-        file = place.file;
+      std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, place.line).ptr - digits));
+      bool newFile = place.file != file;
+      if (newFile && file != UINT32_MAX) line_ += ';';
+      std::size_t width = 1 + number.size() + (newFile ? files_[place.file].size() + 2 : 0);
+      if (line_.size() + width > kLineWidth && line_.size() > continuation) {
+        End();
+        line_.assign(continuation - 1, ' ');
       }
-      if (line.size() + 1 + word.size() > kLineWidth && line.size() > continuation) {
-        Line(line);
-        line = std::string(continuation - 1, ' ');
-      }
-      line += " " + word;
+      line_ += ' ';
+      if (newFile) *this << files_[place.file] << ": ";
+      line_.append(number);
+      file = place.file;
     }
-    Line(line);
-  }
-
-  std::string PlaceText(const SourcePlace& place) const {
-    return files_[place.file] + ":" + std::to_string(place.line);
+    End();
   }
 
  private:
   OutputFile& file_;
   const std::vector<std::string>& files_;
+  std::string line_;
 };
 
-void WriteByName(SymbolFileText& text, const std::vector<const CrossReferencedName*>& names) {
-  text.Line("Symbole wedlug nazw:");
-  text.Line("");
-  text.Line(Padded("Nazwa", kSymbolNameLength) + Padded("Rodzaj", kKindWidth) + "Wartosc  Uwagi  Definicja");
-  for (const CrossReferencedName* name : names) {
-    text.Line(Padded(name->name, kSymbolNameLength) + Padded(KindWord(name->kind), kKindWidth) +
-              Padded(ValueText(name->value), 7) + Padded(Marks(*name), 5) + text.PlaceText(name->definition));
-    if (name->Used()) text.Places("uzycia", name->uses);
-    if (name->spellings.size() < 2) continue;
-    for (const Spelling& spelling : name->spellings) text.Places("pisownia " + std::string(spelling.text), spelling.places);
-  }
+// Twelve bytes: a program at the limits has thousands.
+struct ValueRow {
+  const char* name;
+  std::uint8_t length;
+  SymbolKind kind;
+  std::uint16_t value;
+
+  std::string_view Name() const { return {name, length}; }
+};
+
+constexpr std::size_t kKindColumn = kSymbolNameLength;
+constexpr std::size_t kValueColumn = kKindColumn + 2 + kKindWidth;
+constexpr std::size_t kMarksColumn = kValueColumn + 2 + 7;
+constexpr std::size_t kDefinitionColumn = kMarksColumn + 2 + 5;
+
+void WriteName(SymbolFileText& text, const CrossReferencedName& name) {
+  (text << name.name).Column(kKindColumn) << KindWord(name.kind);
+  text.Column(kValueColumn).Value(name.value).Column(kMarksColumn) << Marks(name);
+  text.Column(kDefinitionColumn).Place(name.definition).End();
+  if (name.Used()) text.Places("uzycia", "", name.uses);
+  if (name.spellings.size() < 2) return;
+  for (const Spelling& spelling : name.spellings) text.Places("pisownia ", spelling.text, spelling.places);
 }
 
-void WriteByValue(SymbolFileText& text, std::vector<const CrossReferencedName*> names) {
-  std::stable_sort(names.begin(), names.end(),
-                   [](const CrossReferencedName* a, const CrossReferencedName* b) { return a->value < b->value; });
+void WriteByValue(SymbolFileText& text, std::vector<ValueRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const ValueRow& a, const ValueRow& b) { return a.value < b.value; });
   text.Line("Symbole wedlug wartosci:");
   text.Line("");
-  text.Line("Wartosc  " + Padded("Nazwa", kSymbolNameLength) + "Rodzaj");
-  for (const CrossReferencedName* name : names) {
-    text.Line(Padded(ValueText(name->value), 7) + Padded(name->name, kSymbolNameLength) + KindWord(name->kind));
+  (text << "Wartosc").Column(7) << "Nazwa";
+  text.Column(9 + kSymbolNameLength) << "Rodzaj";
+  text.End();
+  for (const ValueRow& row : rows) {
+    text.Value(row.value).Column(7) << row.Name();
+    text.Column(9 + kSymbolNameLength) << KindWord(row.kind);
+    text.End();
   }
 }
 
 }  // namespace
 
 void WriteSymbolFile(OutputFile& file, const CrossReference& references, std::string_view inputFileName) {
-  std::vector<CrossReferencedName> all = references.Names();
-  std::vector<const CrossReferencedName*> names;
-  for (const CrossReferencedName& name : all) {
-    if (Listed(name)) names.push_back(&name);
-  }
   SymbolFileText text(file, references.Files());
-  text.Line("Tablica symboli: \"" + std::string(inputFileName) + "\"");
+  (text << "Tablica symboli: \"" << inputFileName << "\"").End();
   text.Line("Uwagi: N - nazwa nieuzywana, P - nazwa zapisana na kilka sposobow (liczy sie 10 znakow)");
   text.Line("");
-  WriteByName(text, names);
+  text.Line("Symbole wedlug nazw:");
   text.Line("");
-  WriteByValue(text, names);
+  (text << "Nazwa").Column(kKindColumn) << "Rodzaj";
+  text.Column(kValueColumn) << "Wartosc";
+  (text << "  Uwagi").Column(kDefinitionColumn) << "Definicja";
+  text.End();
+  std::vector<ValueRow> rows;
+  references.ForEachName([&](const CrossReferencedName& name) {
+    if (!Listed(name)) return;
+    WriteName(text, name);
+    rows.push_back({name.name.data(), static_cast<std::uint8_t>(name.name.size()), name.kind, name.value});
+  });
+  text.Line("");
+  WriteByValue(text, rows);
   file.Close();
 }
 

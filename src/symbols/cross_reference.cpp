@@ -1,7 +1,6 @@
 #include "symbols/cross_reference.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "symbols/symbol_table.h"
 
@@ -17,14 +16,6 @@ std::uint64_t HashText(std::string_view text) {
 std::string_view NameOf(std::string_view spelling) { return spelling.substr(0, kSymbolNameLength); }
 
 bool InEquTable(SymbolKind kind) { return kind != SymbolKind::kLabel; }
-
-// The spelling's entry among the name's, added when new.
-std::vector<SourcePlace>& PlacesOf(std::string_view spelling, CrossReferencedName& name) {
-  for (Spelling& known : name.spellings) {
-    if (known.text == spelling) return known.places;
-  }
-  return name.spellings.emplace_back(Spelling{spelling, {}}).places;
-}
 
 }  // namespace
 
@@ -76,51 +67,134 @@ void CrossReference::Use(std::string_view spelling, NameRule rule) {
 }
 
 void CrossReference::Code(std::int32_t address, std::size_t size) {
-  if (size != 0) codeLines_.push_back({place_, static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(size)});
+  if (keepsCodeLines_ && size != 0) codeLines_.push_back({place_, static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(size)});
 }
 
-std::ptrdiff_t CrossReference::Resolve(const NoteOfUse& use, const std::vector<std::int32_t>& equOf,
-                                       const std::vector<std::int32_t>& labelOf) const {
-  std::uint32_t name = texts_.Find(NameOf(texts_.Text(use.spelling)));
-  if (name == 0) return -1;
-  std::int32_t equ = equOf[name - 1];
-  std::int32_t label = labelOf[name - 1];
-  switch (use.rule) {
-    case NameRule::kEqu: return equ;
-    case NameRule::kEquThenLabel: return equ >= 0 ? equ : label;
-    case NameRule::kLabel: return label;
-  }
-  return -1;
-}
-
-std::vector<CrossReferencedName> CrossReference::Names() const {
+std::vector<std::int32_t> CrossReference::ResolveUses() const {
   // Each table's first entry of a name is the one found, as in the tables.
   std::vector<std::int32_t> equOf(texts_.Count(), -1);
   std::vector<std::int32_t> labelOf(texts_.Count(), -1);
-  std::vector<CrossReferencedName> names;
-  names.reserve(definitions_.size());
-  for (const Definition& definition : definitions_) {
+  for (std::size_t k = 0; k < definitions_.size(); ++k) {
+    const Definition& definition = definitions_[k];
     std::int32_t& entry = InEquTable(definition.kind) ? equOf[definition.name] : labelOf[definition.name];
-    if (entry < 0) entry = static_cast<std::int32_t>(names.size());
-    CrossReferencedName& name = names.emplace_back();
+    if (entry < 0) entry = static_cast<std::int32_t>(k);
+  }
+  std::vector<std::int32_t> found;
+  found.reserve(uses_.size());
+  for (const NoteOfUse& use : uses_) {
+    std::uint32_t name = texts_.Find(NameOf(texts_.Text(use.spelling)));
+    std::int32_t equ = name == 0 ? -1 : equOf[name - 1];
+    std::int32_t label = name == 0 ? -1 : labelOf[name - 1];
+    switch (use.rule) {
+      case NameRule::kEqu: found.push_back(equ); break;
+      case NameRule::kEquThenLabel: found.push_back(equ >= 0 ? equ : label); break;
+      case NameRule::kLabel: found.push_back(label); break;
+    }
+  }
+  return found;
+}
+
+void CrossReference::ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const {
+  // The uses grouped by the definition they find, in the order met.
+  std::vector<std::int32_t> found = ResolveUses();
+  std::vector<std::uint32_t> firstUse(definitions_.size() + 1, 0);
+  for (std::int32_t entry : found) {
+    if (entry >= 0) ++firstUse[static_cast<std::size_t>(entry) + 1];
+  }
+  for (std::size_t k = 1; k < firstUse.size(); ++k) firstUse[k] += firstUse[k - 1];
+  std::vector<std::uint32_t> grouped(firstUse.back());
+  std::vector<std::uint32_t> next(firstUse.begin(), firstUse.end() - 1);
+  for (std::size_t use = 0; use < found.size(); ++use) {
+    if (found[use] >= 0) grouped[next[static_cast<std::size_t>(found[use])]++] = static_cast<std::uint32_t>(use);
+  }
+  found = {};
+  next = {};
+  CrossReferencedName name;
+  // Spellings' place lists handed back for the next name, so that a
+  // program at the limits does not allocate one per name.
+  std::vector<std::vector<SourcePlace>> spare;
+  for (std::uint32_t k : NameOrder()) {
+    const Definition& definition = definitions_[k];
     name.name = texts_.Text(definition.name);
     name.kind = definition.kind;
     name.value = definition.value;
     name.definition = definition.place;
-    PlacesOf(texts_.Text(definition.spelling), name).push_back(definition.place);
+    name.uses.clear();
+    for (Spelling& spelling : name.spellings) {
+      spelling.places.clear();
+      spare.push_back(std::move(spelling.places));
+    }
+    name.spellings.clear();
+    auto note = [&](std::string_view text, SourcePlace place) {
+      auto known = std::find_if(name.spellings.begin(), name.spellings.end(),
+                                [&](const Spelling& spelling) { return spelling.text == text; });
+      if (known == name.spellings.end()) {
+        known = name.spellings.insert(known, Spelling{text, {}});
+        if (!spare.empty()) {
+          known->places = std::move(spare.back());
+          spare.pop_back();
+        }
+      }
+      known->places.push_back(place);
+    };
+    note(texts_.Text(definition.spelling), definition.place);
+    for (std::uint32_t at = firstUse[k]; at < firstUse[k + 1]; ++at) {
+      const NoteOfUse& use = uses_[grouped[at]];
+      SourcePlace place{use.file, use.line};
+      name.uses.push_back(place);
+      note(texts_.Text(use.spelling), place);
+    }
+    visit(name);
   }
-  for (const NoteOfUse& use : uses_) {
-    std::ptrdiff_t entry = Resolve(use, equOf, labelOf);
-    if (entry < 0) continue;
-    CrossReferencedName& name = names[static_cast<std::size_t>(entry)];
-    SourcePlace place{use.file, use.line};
-    name.uses.push_back(place);
-    PlacesOf(texts_.Text(use.spelling), name).push_back(place);
+}
+
+// The definitions sorted by name, then kind: by keys of whole words, the
+// first eight characters most significant first, since a name has at most
+// ten.
+std::vector<std::uint32_t> CrossReference::NameOrder() const {
+  struct Key {
+    std::uint64_t head;
+    std::uint32_t tail;  // the ninth and tenth characters, then the kind
+    std::uint32_t number;
+  };
+  std::vector<Key> keys;
+  keys.reserve(definitions_.size());
+  for (std::size_t k = 0; k < definitions_.size(); ++k) {
+    std::string_view name = texts_.Text(definitions_[k].name);
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    for (std::size_t at = 0; at < 8; ++at) {
+      head = (head << 8) | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
+    }
+    for (std::size_t at = 8; at < kSymbolNameLength; ++at) {
+      tail = (tail << 8) | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
+    }
+    tail = (tail << 8) | static_cast<std::uint32_t>(definitions_[k].kind);
+    keys.push_back({head, tail, static_cast<std::uint32_t>(k)});
   }
-  std::stable_sort(names.begin(), names.end(), [](const CrossReferencedName& a, const CrossReferencedName& b) {
-    return std::tie(a.name, a.kind) < std::tie(b.name, b.kind);
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.tail != b.tail) return a.tail < b.tail;
+    return a.number < b.number;
   });
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (const Key& key : keys) order.push_back(key.number);
+  return order;
+}
+
+std::vector<CrossReferencedName> CrossReference::Names() const {
+  std::vector<CrossReferencedName> names;
+  names.reserve(definitions_.size());
+  ForEachName([&](const CrossReferencedName& name) { names.push_back(name); });
   return names;
+}
+
+void CrossReference::ForEachDefinition(
+    const std::function<void(SymbolKind, std::string_view, std::uint16_t, SourcePlace)>& visit) const {
+  for (const Definition& definition : definitions_) {
+    visit(definition.kind, texts_.Text(definition.name), definition.value, definition.place);
+  }
 }
 
 }  // namespace tevron

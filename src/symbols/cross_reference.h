@@ -7,6 +7,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,6 +62,9 @@ struct CodeLine {
 
 class CrossReference {
  public:
+  // The lines that make code are kept only for the debug file.
+  explicit CrossReference(bool keepsCodeLines = true) : keepsCodeLines_(keepsCodeLines) {}
+
   // What pass 1 and the definition file reader call, for the line being
   // handled, which AtLine names first.
   void AtLine(std::string_view file, std::size_t line);
@@ -74,6 +78,12 @@ class CrossReference {
   // Every name, sorted by name (a label before an EQU of the same name),
   // each use resolved to the entry its lookup finds.
   std::vector<CrossReferencedName> Names() const;
+  // The same names one at a time, so that a program at the limits never
+  // holds them all at once; `visit` sees each in a reused record.
+  void ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const;
+  // Every name as defined, in the order defined, without its uses.
+  void ForEachDefinition(
+      const std::function<void(SymbolKind, std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
   const std::vector<CodeLine>& CodeLines() const { return codeLines_; }
 
  private:
@@ -112,10 +122,11 @@ class CrossReference {
     NameRule rule;
   };
 
-  // The definition a use finds, or -1.
-  std::ptrdiff_t Resolve(const NoteOfUse& use, const std::vector<std::int32_t>& equOf,
-                         const std::vector<std::int32_t>& labelOf) const;
+  std::vector<std::uint32_t> NameOrder() const;
+  // The definition each use finds, -1 for none.
+  std::vector<std::int32_t> ResolveUses() const;
 
+  bool keepsCodeLines_;
   std::vector<std::string> files_;
   SourcePlace place_;
   Texts texts_;
