@@ -1,6 +1,0 @@
-CPU 8051.DEF
-    ORG 82H
-L:  NOP
-    ORG 100H
-    DJNZ 30H,L
-    END

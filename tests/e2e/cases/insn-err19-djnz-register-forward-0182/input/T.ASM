@@ -1,6 +1,0 @@
-CPU 8051.DEF
-    ORG 100H
-    DJNZ R1,L
-    ORG 182H
-L:  NOP
-    END

@@ -1,6 +1,0 @@
-CPU 8051.DEF
-    ORG 100H
-    JNB 20H,L
-    ORG 183H
-L:  NOP
-    END

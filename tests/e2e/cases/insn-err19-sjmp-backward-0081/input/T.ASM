@@ -1,6 +1,0 @@
-CPU 8051.DEF
-    ORG 81H
-L:  NOP
-    ORG 100H
-    SJMP L
-    END
