@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "file_contents.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,13 +38,6 @@ constexpr std::chrono::seconds kTimeLimit{20};
 
 const fs::path kCasesDir = TEVRON_E2E_CASES;
 const fs::path kTablesDir = kCasesDir.parent_path() / "tables";
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteWhole(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -156,8 +151,8 @@ RunResult RunProgram(const fs::path& runDir, const fs::path& scratch, const std:
   RunResult result;
   int status = WaitWithin(child, kTimeLimit, result.timedOut);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadWhole(outPath);
-  result.err = ReadWhole(errPath);
+  result.out = tevron::FileContents(outPath);
+  result.err = tevron::FileContents(errPath);
   return result;
 }
 
@@ -175,7 +170,7 @@ std::vector<Case> FolderCases() {
 std::vector<Case> TableCases(const fs::path& table) {
   std::vector<Case> cases;
   const fs::path fixture = table.parent_path() / table.stem();
-  std::vector<std::string> lines = Lines(ReadWhole(table));
+  std::vector<std::string> lines = Lines(tevron::FileContents(table));
   if (lines.empty() || lines[0].rfind("# ", 0) != 0) {
     cases.push_back({table.stem().string(), fixture, {}, "no header line naming the columns"});
     return cases;
@@ -217,14 +212,14 @@ void PrepareInputs(const Case& c, const fs::path& workDir) {
   if (!fs::exists(c.folder / "input")) return;
   fs::copy(c.folder / "input", workDir, fs::copy_options::recursive);
   if (c.row.empty()) return;
-  for (const std::string& file : FilesUnder(workDir)) WriteWhole(workDir / file, Filled(ReadWhole(workDir / file), c));
+  for (const std::string& file : FilesUnder(workDir)) WriteWhole(workDir / file, Filled(tevron::FileContents(workDir / file), c));
 }
 
 // The folder the run starts in: the working directory, or the folder below
 // it that the case's `cwd` names (made when the inputs hold none).
 fs::path RunFolder(const Case& c, const fs::path& workDir) {
   if (!fs::exists(c.folder / "cwd")) return workDir;
-  fs::path runDir = workDir / Lines(ReadWhole(c.folder / "cwd")).at(0);
+  fs::path runDir = workDir / Lines(tevron::FileContents(c.folder / "cwd")).at(0);
   fs::create_directories(runDir);
   return runDir;
 }
@@ -251,7 +246,7 @@ enum class Variant { kAsWritten, kWithoutListing, kWithoutWarnings };
 // /W has always printed: `expect/stderr-without-warnings`, or nothing.
 std::string ExpectedStderrWithoutWarnings(const fs::path& expectDir) {
   fs::path path = expectDir / "stderr-without-warnings";
-  return fs::exists(path) ? ReadWhole(path) : std::string();
+  return fs::exists(path) ? tevron::FileContents(path) : std::string();
 }
 
 // Runs the case and compares what it leaves with its expectations; without
@@ -269,7 +264,7 @@ void ExpectCase(const Case& c, Variant variant) {
   PrepareInputs(c, workDir);
   const std::set<std::string> inputs = FilesUnder(workDir);
 
-  std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
+  std::vector<std::string> arguments = Lines(Filled(tevron::FileContents(c.folder / "args"), c));
   if (withoutListing) std::erase_if(arguments, IsListingOption);
   if (variant == Variant::kWithoutWarnings) std::erase_if(arguments, IsWarningsOption);
   RunResult result = RunProgram(RunFolder(c, workDir), scratch, arguments);
@@ -283,17 +278,17 @@ void ExpectCase(const Case& c, Variant variant) {
   }
   out = MaskElapsed(out);
   if (fs::exists(expectDir / "exit")) {
-    EXPECT_EQ(std::to_string(result.exitCode), Lines(ReadWhole(expectDir / "exit")).at(0)) << "exit code";
+    EXPECT_EQ(std::to_string(result.exitCode), Lines(tevron::FileContents(expectDir / "exit")).at(0)) << "exit code";
   }
   if (fs::exists(ExpectedStdout(c))) {
-    EXPECT_EQ(out, Filled(ReadWhole(ExpectedStdout(c)), c)) << "standard output";
+    EXPECT_EQ(out, Filled(tevron::FileContents(ExpectedStdout(c)), c)) << "standard output";
   } else if (c.row.count("pass") != 0) {
     ADD_FAILURE() << "the fixture has no " << ExpectedStdout(c).filename();
   }
   if (variant == Variant::kWithoutWarnings) {
     EXPECT_EQ(result.err, Filled(ExpectedStderrWithoutWarnings(expectDir), c)) << "standard error without warnings";
   } else if (fs::exists(expectDir / "stderr")) {
-    EXPECT_EQ(result.err, Filled(ReadWhole(expectDir / "stderr"), c)) << "standard error";
+    EXPECT_EQ(result.err, Filled(tevron::FileContents(expectDir / "stderr"), c)) << "standard error";
   }
 
   std::set<std::string> created;
@@ -305,9 +300,9 @@ void ExpectCase(const Case& c, Variant variant) {
   EXPECT_EQ(created, expected) << "the files the run leaves";
   for (const std::string& file : expected) {
     if (created.count(file) == 0) continue;
-    std::string actual = ReadWhole(workDir / file);
+    std::string actual = tevron::FileContents(workDir / file);
     if (IsListingFile(file)) actual = MaskElapsed(actual);
-    EXPECT_EQ(actual, Filled(ReadWhole(expectDir / "files" / file), c)) << file;
+    EXPECT_EQ(actual, Filled(tevron::FileContents(expectDir / "files" / file), c)) << file;
   }
   fs::remove_all(scratch);
 }
@@ -322,9 +317,9 @@ TEST_P(EndToEnd, Case) { ExpectCase(GetParam(), Variant::kAsWritten); }
 // whose failure is what it expects.
 bool RunsAgainWithoutListing(const Case& c) {
   if (!c.problem.empty()) return false;
-  std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
+  std::vector<std::string> arguments = Lines(Filled(tevron::FileContents(c.folder / "args"), c));
   if (std::none_of(arguments.begin(), arguments.end(), IsListingOption)) return false;
-  return ReadWhole(c.folder / "expect" / "stderr").find(".LST") == std::string::npos;
+  return tevron::FileContents(c.folder / "expect" / "stderr").find(".LST") == std::string::npos;
 }
 
 std::vector<Case> CasesWithListing() {
@@ -343,7 +338,7 @@ TEST_P(SameWithoutListing, Case) { ExpectCase(GetParam(), Variant::kWithoutListi
 std::vector<Case> CasesWithWarnings() {
   std::vector<Case> cases = AllCases();
   std::erase_if(cases, [](const Case& c) {
-    std::vector<std::string> arguments = Lines(Filled(ReadWhole(c.folder / "args"), c));
+    std::vector<std::string> arguments = Lines(Filled(tevron::FileContents(c.folder / "args"), c));
     return !c.problem.empty() || std::none_of(arguments.begin(), arguments.end(), IsWarningsOption);
   });
   return cases;

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "driver/memory_host.h"
+#include "file_contents.h"
 #include "source/cpu_definition.h"
 #include "symbols/numbers.h"
 #include "test_support.h"
@@ -23,13 +23,6 @@ std::vector<fs::path> ShippedFiles() {
   for (const auto& entry : fs::directory_iterator(TEVRON_SHIPPED_DEFS)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // One body line "NAME EQU nnH ; sfr" or "NAME EQU nnH ; bit REGISTER.N".
@@ -58,7 +51,7 @@ Definitions Read(const fs::path& path) {
   static const std::regex declaration(R"(^(\S+)\s+EQU\s+(\S+)\s*(;.*)?$)", std::regex::icase);
   static const std::regex bitMark(R"(;\s*bit\s+(\S+)\.([0-7])\b)", std::regex::icase);
   Definitions result{path.filename().string(), {}, {}};
-  std::istringstream lines(Contents(path));
+  std::istringstream lines(FileContents(path));
   bool body = false;
   for (std::string text; std::getline(lines, text);) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -109,7 +102,7 @@ TEST(ShippedDefinitions, CoverTheCommonChips) {
 TEST(ShippedDefinitions, LoadWithoutErrorAndDeclareNoNameTwice) {
   for (const fs::path& file : ShippedFiles()) {
     MemoryHost host;
-    host.files["F"] = Contents(file);
+    host.files["F"] = FileContents(file);
     LineReader reader(host.OpenForReading("F"), ErrorCode::kDefinitionNotFound);
     SymbolTables symbols;
     DefinitionFile lines(reader);

@@ -2,6 +2,7 @@
 // the output is made, a file-size limit and the signals that end the program
 // (these two in a child process, whose signal settings they change).
 #include "driver/real_host.h"
+#include "file_contents.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -42,10 +43,7 @@ class RealHostTest : public testing::Test {
   void Put(const std::string& name, const std::string& contents) const {
     std::ofstream(Path(name), std::ios::binary) << contents;
   }
-  std::string Contents(const std::string& name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-  }
+  std::string Contents(const std::string& name) const { return FileContents(Path(name)); }
   // Makes the output and writes `text` to it; false when it is refused.
   bool WriteOutput(const std::string& name, const std::string& text) {
     std::unique_ptr<OutputStream> output = host_.CreateFile(Path(name));
