@@ -200,6 +200,15 @@ TEST_F(ServerTest, HoverDefinitionAndReferencesOfEachKindOfName) {
   EXPECT_EQ(symbols[1]["name"], "START");
 }
 
+TEST_F(ServerTest, WarningsAreShownWithoutSlashWAndNeverAsErrors) {
+  Initialize();
+  std::map<std::string, Json> published = Open("/w/a.asm", "CPU CHIP.DEF\nBLINK_LOOP_1: NOP\n  SJMP BLINK_LOOP_2\n  END\n");
+  Json diagnostics = published["file:///w/a.asm"];
+  ASSERT_FALSE(diagnostics.empty());
+  for (const Json& diagnostic : diagnostics) EXPECT_EQ(diagnostic["severity"], 2) << diagnostic.dump();
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 1) << "the longer name, where it is defined";
+}
+
 TEST_F(ServerTest, ANameLongerThanTenCharactersShowsTheNameItIs) {
   Initialize();
   Open("/w/a.asm", "CPU CHIP.DEF\nBLINK_LOOP_1: NOP\n  SJMP BLINK_LOOP_2\n  END\n");
