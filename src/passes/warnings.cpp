@@ -17,17 +17,22 @@ std::string_view WordAt(std::string_view text, std::size_t from) {
   return text.substr(begin, text.find_first_of(" :;", begin) - begin);
 }
 
-// The line before its comment, with what stands in quotes blanked out:
-// the part whose words the user meant as code.
-std::string CodePart(std::string_view text) {
-  std::string code;
+// True when " WORD " stands in the line before its comment and outside
+// quotes: in the part the user meant as code.
+bool InCode(std::string_view text, std::string_view word) {
   bool inQuotes = false;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c == '\'') inQuotes = !inQuotes;
-    if (c == ';' && !inQuotes) break;
-    code.push_back(inQuotes && c != '\'' ? 'x' : c);
+    if (inQuotes) continue;
+    if (c == ';') return false;
+    std::string_view rest = text.substr(i);
+    if (c == ' ' && rest.size() > word.size() + 1 && rest.substr(1, word.size()) == word &&
+        rest[word.size() + 1] == ' ') {
+      return true;
+    }
   }
-  return code;
+  return false;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -115,7 +120,7 @@ void Warnings::CheckLineKind(const ScannedLine& line, const SourceInput& source)
       break;
     }
     case LineKind::kOrg:
-      if (CodePart(text).find(" ORG ") == std::string::npos) {
+      if (!InCode(text, "ORG")) {
         Warn(WarningCode::kDirectiveInComment,
              "slowo ORG stoi w komentarzu lub w apostrofach: caly wiersz jest dyrektywa ORG, reszta nie jest tlumaczona",
              source);
@@ -127,7 +132,7 @@ void Warnings::CheckLineKind(const ScannedLine& line, const SourceInput& source)
       }
       break;
     case LineKind::kEqu:
-      if (CodePart(text).find(" EQU ") == std::string::npos) {
+      if (!InCode(text, "EQU")) {
         Warn(WarningCode::kDirectiveInComment,
              "slowo EQU stoi w komentarzu lub w apostrofach: caly wiersz jest deklaracja EQU, reszta nie jest "
              "tlumaczona",
@@ -209,21 +214,20 @@ void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const
 }
 
 void Warnings::NoteSpelling(std::string_view name, const SourceInput& source) {
-  // Most names are met again as they were first written: the place (and
-  // the line it copies) is taken only for a name met the first time.
-  std::string key = Cut(name);
-  auto entry = spellings_.find(key);
-  if (entry == spellings_.end()) {
-    SourceLocation at = source.Location();
-    spellings_.emplace(std::move(key),
-                       Spelling{std::string(name), {at.path.empty() ? at.fileName : at.path, at.lineNumber}});
+  // A shorter name is its own cut, which no other spelling can share.
+  if (name.size() < kSymbolNameLength) return;
+  std::string cut = Cut(name);
+  auto first = spellings_.find(cut);
+  if (first == spellings_.end()) {
+    const std::string& file = source.FromInclude() ? source.IncludePath() : source.InputFileName();
+    spellings_.emplace(std::move(cut), Spelling{std::string(name), {file, source.LineNumber()}});
     return;
   }
-  const Spelling& first = entry->second;
-  if (first.name == name) return;
+  const Spelling& noted = first->second;
+  if (noted.name == name) return;
   Warn(WarningCode::kNamesCutAlike,
-       std::string(name) + " i " + first.name + " (" + first.place.file + ", linia " +
-           std::to_string(first.place.line) + ") to jedna nazwa " + Cut(name),
+       std::string(name) + " i " + noted.name + " (" + noted.place.file + ", linia " +
+           std::to_string(noted.place.line) + ") to jedna nazwa " + Cut(name),
        source);
 }
 
