@@ -84,6 +84,17 @@ vim_on BADDEF.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "error in the definition file" "BAD.DEF:3:e8:Blad w deklaracji EQU w zbiorze definicyjnym ! [wiersz: X EQU; oczekiwano: NAZWA EQU WARTOSC]"
 vim_on WARN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "warning" "WARN.ASM:2:w5:Mnemonik lub dyrektywa w kolumnie 1 jest etykieta [NOP w kolumnie 1 definiuje etykiete NOP; rozkaz lub dyrektywe poprzedz spacja albo TAB]"
+# Vim's own errorformat, without the plugin, reads the one-line form too.
+stock_make() {
+  vim_on "$1" 'set makeprg=tevron\ --diagnostics=gnu\ /W\ %' 'silent make' \
+    'call writefile(map(filter(getqflist(), "v:val.valid"), {_, e -> bufname(e.bufnr) . ":" . e.lnum}), "result.txt")'
+}
+stock_make TOP.ASM
+expect "Vim's stock errorformat, an error in the included file" "PART.INC:2"
+stock_make BADDEF.ASM
+expect "Vim's stock errorformat, an error in the definition file" "BAD.DEF:3"
+stock_make WARN.ASM
+expect "Vim's stock errorformat, a warning" "WARN.ASM:2"
 test -f GOOD.HEX && test -f GOOD.LST || { echo "FAIL: :make wrote no HEX file and listing"; failures=1; }
 
 # Filetype by the CPU line, behind comments and blank lines; not for other
