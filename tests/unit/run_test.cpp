@@ -76,15 +76,18 @@ std::string FileTestName(std::string name) {
 
 class FailedWrite : public RunTest, public testing::WithParamInterface<const char*> {};
 
+const char* const kEveryOutput[] = {"T.LST", "T.HEX", "T.BIN", "T.SYM", "T.ihx", "T.cdb", "T.D"};
+
 TEST_P(FailedWrite, RemovesEveryOutputOfTheRun) {
   const std::string name = GetParam();
+  host.arguments = {"/H", "/L", "/B", "/S", "/G", "/M", "T.ASM"};
   host.writeLimits = {{name, 1}};
   EXPECT_EQ(RunAssembler(host), 1);
   EXPECT_EQ(host.err, "Blad zapisu zbioru \"" + name + "\" !\n");
-  EXPECT_FALSE(host.HasFile("T.LST") || host.HasFile("T.HEX") || host.HasFile("T.BIN"));
+  for (const char* output : kEveryOutput) EXPECT_FALSE(host.HasFile(output)) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOutput, FailedWrite, testing::Values("T.LST", "T.HEX", "T.BIN"),
+INSTANTIATE_TEST_SUITE_P(EachOutput, FailedWrite, testing::ValuesIn(kEveryOutput),
                          [](const testing::TestParamInfo<const char*>& info) { return FileTestName(info.param); });
 
 struct RenamedSource {
@@ -107,7 +110,9 @@ TEST_P(SourceNamedLikeAnOutput, IsNeverReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(EachOutput, SourceNamedLikeAnOutput,
                          testing::Values(RenamedSource{"T.LST", "/L"}, RenamedSource{"T.HEX", "/H"},
-                                         RenamedSource{"T.BIN", "/B"}),
+                                         RenamedSource{"T.BIN", "/B"}, RenamedSource{"T.SYM", "/S"},
+                                         RenamedSource{"T.ihx", "/G"}, RenamedSource{"T.cdb", "/G"},
+                                         RenamedSource{"T.D", "/M"}),
                          [](const testing::TestParamInfo<RenamedSource>& info) {
                            return FileTestName(info.param.name);
                          });
