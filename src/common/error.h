@@ -81,15 +81,21 @@ class FatalError : public std::exception {
     return *this;
   }
 
-  // The line of the CPU definition file being read.
+  // The line of the CPU definition file being read: its number, and its
+  // text as the loader saw it.
   std::optional<std::size_t> definitionLine() const { return definitionLine_; }
-  void AttachDefinitionLine(std::size_t number) { definitionLine_ = number; }
+  const std::string& definitionText() const { return definitionText_; }
+  void AttachDefinitionLine(std::size_t number, std::string text) {
+    definitionLine_ = number;
+    definitionText_ = std::move(text);
+  }
 
  private:
   ErrorCode code_;
   std::string fileName_;
   std::optional<SourceLocation> location_;
   std::optional<std::size_t> definitionLine_;
+  std::string definitionText_;
   std::string subject_;
 };
 

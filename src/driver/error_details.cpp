@@ -55,11 +55,21 @@ std::string SearchedPlaces(const std::string& name, const SearchFolders& folders
 }
 
 std::string DefinitionLineDetail(const FatalError& error) {
-  const std::string& line = error.subject();
+  const std::string& line = error.definitionText();
   if (error.code() == ErrorCode::kDuplicateDefinition) {
     return "nazwa " + line.substr(0, line.find(' ')) + " jest juz zdefiniowana wyzej w pliku definicyjnym";
   }
-  return "wiersz: " + line + "; oczekiwano: NAZWA EQU WARTOSC";
+  std::string detail = "wiersz: " + line + "; oczekiwano: NAZWA EQU WARTOSC";
+  if (!error.subject().empty()) detail += "; wartosc " + error.subject() + " nie jest liczba ani nazwa zdefiniowana wyzej";
+  return detail;
+}
+
+// The value of an EQU or ORG line that is no number and no EQU name.
+std::string ValueDetail(const std::string& value, const RunState& run) {
+  if (value.empty()) return {};
+  std::string hint = OperandHint(value, run.symbols.get());
+  if (!hint.empty()) return "wartosc " + value + "; " + hint;
+  return "wartosc " + value + " nie jest liczba ani nazwa stalej EQU zdefiniowanej wyzej";
 }
 
 }  // namespace
@@ -98,6 +108,8 @@ std::string ErrorDetail(const FatalError& error, const RunState& run) {
       if (!run.source) return {};
       return "zbior dolaczony \"" + run.source->IncludeFileName() + "\"; " +
              SearchedPlaces(run.source->IncludeFileName(), run.source->IncludeSearch());
+    case ErrorCode::kBadEqu:
+    case ErrorCode::kBadOrg: return ValueDetail(error.subject(), run);
     case ErrorCode::kSyntax:
     case ErrorCode::kOutOfRange: return error.subject().empty() ? "" : OperandHint(error.subject(), run.symbols.get());
     default: return {};

@@ -149,7 +149,7 @@ void PlaceAtDefinitions(Diagnostic& diagnostic, const FatalError& error, const R
   } else if (error.definitionLine()) {
     diagnostic.file = run.definitionPath;
     diagnostic.line = *error.definitionLine();
-    diagnostic.sourceLine = error.subject();
+    diagnostic.sourceLine = error.definitionText();
     diagnostic.includedFrom = cpuLine;
   } else {
     diagnostic.file = cpuLine.file;

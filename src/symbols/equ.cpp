@@ -53,8 +53,9 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   // The name has at most 10 characters: one key both looks it up and stores it.
   NameKey key = NameKey::Cut(*name);
   if (equs.Find(key)) throw FatalError(duplicateError);
-  std::optional<std::int32_t> value = ResolveLooseValue(ValueText(line, equAt), equs, CharacterConstant::kAccepted, references);
-  if (!value) throw FatalError(syntaxError);
+  auto valueText = ValueText(line, equAt);
+  std::optional<std::int32_t> value = ResolveLooseValue(valueText, equs, CharacterConstant::kAccepted, references);
+  if (!value) throw FatalError(syntaxError).AttachSubject(std::string(valueText));
   equs.Append(key, static_cast<std::uint16_t>(*value));
   return true;
 }
@@ -79,8 +80,7 @@ void LoadDefinitions(DefinitionLines& lines, SymbolTables& symbols, CrossReferen
       }
     }
   } catch (FatalError& error) {
-    error.AttachDefinitionLine(lines.LineNumber());
-    error.AttachSubject(line);
+    error.AttachDefinitionLine(lines.LineNumber(), line);
     throw;
   }
   if (symbols.definitionEquCount == 0) throw FatalError(ErrorCode::kNoDefinitions);

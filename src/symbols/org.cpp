@@ -29,8 +29,9 @@ std::uint16_t CheckedAddress(std::int32_t value) {
 }  // namespace
 
 std::uint16_t ParseOrgOperand(std::string_view line, const SymbolTable& equs, CrossReference* references) {
-  std::optional<std::int32_t> value = ResolveLooseValue(OrgOperand(line), equs, CharacterConstant::kRefused, references);
-  if (!value) throw FatalError(ErrorCode::kBadOrg);
+  std::string operand = OrgOperand(line);
+  std::optional<std::int32_t> value = ResolveLooseValue(operand, equs, CharacterConstant::kRefused, references);
+  if (!value) throw FatalError(ErrorCode::kBadOrg).AttachSubject(operand);
   return CheckedAddress(*value);
 }
 

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorPlace{"DuplicateDefinition",
                    {{"T.ASM", "CPU B.DEF\r\n    END\r\n"}, {"B.DEF", "header\r\n*\r\nA EQU 1\r\nA EQU 2\r\n"}},
                    {"T.ASM"}, 9, "B.DEF", 4, "A EQU 2", "T.ASM:1", "nazwa A"},
+        ErrorPlace{"EquValueFromAnotherAssembler", {{"T.ASM", "CPU 8051.DEF\r\nX EQU 0x10\r\n    END\r\n"}},
+                   {"T.ASM"}, 10, "T.ASM", 2, "X EQU 0x10", "", "pisz z H na koncu: 10H"},
+        ErrorPlace{"OrgExpression", {{"T.ASM", "CPU 8051.DEF\r\n    ORG $+10\r\n    END\r\n"}}, {"T.ASM"}, 14,
+                   "T.ASM", 2, "    ORG $+10", "", "wyrazenia nie istnieja"},
         ErrorPlace{"IncludeNotFound", {{"T.ASM", kInclude}}, {"T.ASM"}, 22, "T.ASM", 3, "INCLUDE part.inc", "",
                    "\"PART.INC\""},
         // Pass 2 reads the included file again with a listing, and replays
