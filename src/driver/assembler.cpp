@@ -35,7 +35,8 @@ void AllocateBuffers(RunState& run) {
   run.symbols = std::make_unique<SymbolTables>();
   if (run.options.binWanted || run.options.debugWanted) run.image = std::make_unique<CodeImage>();
   if (run.options.symbolsWanted || run.options.debugWanted || run.referencesWanted) {
-    run.references = std::make_unique<CrossReference>(run.options.debugWanted);
+    CrossReference::Kept kept{run.options.symbolsWanted || run.referencesWanted, run.options.debugWanted};
+    run.references = std::make_unique<CrossReference>(kept);
   }
 }
 
@@ -111,6 +112,8 @@ void WriteOutputs(Host& host, RunState& run) {
     run.hex->Finish();
     run.hex.reset();
   }
+  // What pass 1 kept for pass 2 makes room for the files written now.
+  run.pass.passOne = {};
   if (run.options.binWanted) {
     std::optional<OutputFile> binary;
     CreateOutput(host, run, run.options.binFileName, binary);

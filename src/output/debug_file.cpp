@@ -12,7 +12,7 @@ namespace tevron {
 namespace {
 
 struct Function {
-  std::string name;
+  std::string_view name;  // the cross-reference's, or the writer's for the code below the first label
   std::uint32_t start;
   std::uint32_t end;   // the last byte
   std::uint32_t file;  // where the label stands: its module
@@ -26,18 +26,23 @@ std::string Hex4(std::uint32_t value) {
 
 // The labels by address, each up to the last byte of code below the next
 // label further up; in front of them, the code below the first label.
-std::vector<Function> FunctionsOf(const CrossReference& references) {
+std::vector<Function> FunctionsOf(const CrossReference& references, std::string& firstName) {
   std::vector<Function> functions;
   references.ForEachDefinition([&](SymbolKind kind, std::string_view name, std::uint16_t value, SourcePlace place) {
-    if (kind == SymbolKind::kLabel) functions.push_back({std::string(name), value, value, place.file});
+    if (kind == SymbolKind::kLabel) functions.push_back({name, value, value, place.file});
   });
-  std::stable_sort(functions.begin(), functions.end(),
-                   [](const Function& a, const Function& b) { return a.start < b.start; });
+  // Pass 1 defines labels in address order; only a label at 65536, which
+  // reads as 0, comes out of it.
+  auto byAddress = [](const Function& a, const Function& b) { return a.start < b.start; };
+  if (!std::is_sorted(functions.begin(), functions.end(), byAddress)) {
+    std::stable_sort(functions.begin(), functions.end(), byAddress);
+  }
   const std::vector<CodeLine>& lines = references.CodeLines();
   std::uint32_t firstLabel = functions.empty() ? 0x10000 : functions.front().start;
   if (!lines.empty() && lines.front().address < firstLabel) {
     const CodeLine& first = lines.front();
-    functions.insert(functions.begin(), {"_" + Hex4(first.address), first.address, first.address, first.place.file});
+    firstName = "_" + Hex4(first.address);
+    functions.insert(functions.begin(), {firstName, first.address, first.address, first.place.file});
   }
   // Where each function's lines stop: the next label further up.
   std::vector<std::uint32_t> limits(functions.size(), 0x10000);
@@ -92,7 +97,7 @@ class RecordText {
 };
 
 void WriteFunction(RecordText& out, const Function& function) {
-  std::string symbol = "G$" + function.name + "$0$0";
+  std::string symbol = "G$" + std::string(function.name) + "$0$0";
   (out << "F:" << symbol << "({2}DF,SV:S),C,0,0,0,0,0").End();
   (out << "S:" << symbol << "({2}DF,SV:S),C,0,0").End();
   (out << "L:" << symbol << ":").Hex(function.start).End();
@@ -110,7 +115,8 @@ std::string ModuleName(std::string_view path) {
 // Function records belong to the module named last before them, so each
 // file's records follow its module record.
 void WriteDebugFile(OutputFile& file, const CrossReference& references) {
-  std::vector<Function> functions = FunctionsOf(references);
+  std::string firstName;
+  std::vector<Function> functions = FunctionsOf(references, firstName);
   const std::vector<CodeLine>& lines = references.CodeLines();
   std::vector<bool> hasRecords(references.Files().size(), false);
   for (const Function& function : functions) hasRecords[function.file] = true;

@@ -48,6 +48,16 @@ std::uint32_t CrossReference::Texts::Intern(std::string_view text) {
 
 std::uint32_t CrossReference::Texts::Find(std::string_view text) const { return slots_[SlotOf(text)]; }
 
+// Room for a program at the limits, reserved whole: a vector that grows
+// holds its old and its new block at once, while pages reserved and never
+// written take no memory.
+CrossReference::CrossReference(Kept kept) : kept_(kept) {
+  constexpr std::size_t kStatements = 65536;  // every statement has a byte at least
+  definitions_.reserve(2 * kSymbolCapacity);
+  if (kept_.uses) uses_.reserve(kStatements);
+  if (kept_.codeLines) codeLines_.reserve(kStatements);
+}
+
 void CrossReference::AtLine(std::string_view file, std::size_t line) {
   if (files_.empty() || files_[place_.file] != file) {
     auto known = std::find(files_.begin(), files_.end(), file);
@@ -59,15 +69,18 @@ void CrossReference::AtLine(std::string_view file, std::size_t line) {
 
 void CrossReference::Define(SymbolKind kind, std::string_view name, std::string_view spelling,
                             std::uint16_t value) {
-  definitions_.push_back({texts_.Intern(name), texts_.Intern(spelling), place_, value, kind});
+  std::uint32_t number = texts_.Intern(name);
+  // Mostly the name is written as it counts.
+  definitions_.push_back({number, spelling == name ? number : texts_.Intern(spelling), place_, value, kind});
 }
 
 void CrossReference::Use(std::string_view spelling, NameRule rule) {
+  if (!kept_.uses) return;
   uses_.push_back({texts_.Intern(spelling), place_.line, static_cast<std::uint16_t>(place_.file), rule});
 }
 
 void CrossReference::Code(std::int32_t address, std::size_t size) {
-  if (keepsCodeLines_ && size != 0) codeLines_.push_back({place_, static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(size)});
+  if (kept_.codeLines && size != 0) codeLines_.push_back({place_, static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(size)});
 }
 
 std::vector<std::int32_t> CrossReference::ResolveUses() const {

@@ -62,8 +62,15 @@ struct CodeLine {
 
 class CrossReference {
  public:
-  // The lines that make code are kept only for the debug file.
-  explicit CrossReference(bool keepsCodeLines = true) : keepsCodeLines_(keepsCodeLines) {}
+  // What is kept besides the definitions: the uses (for the symbol table
+  // and the language server), the lines that make code (for the debug
+  // file).
+  struct Kept {
+    bool uses = true;
+    bool codeLines = true;
+  };
+  CrossReference() : CrossReference(Kept{}) {}
+  explicit CrossReference(Kept kept);
 
   // What pass 1 and the definition file reader call, for the line being
   // handled, which AtLine names first.
@@ -126,7 +133,7 @@ class CrossReference {
   // The definition each use finds, -1 for none.
   std::vector<std::int32_t> ResolveUses() const;
 
-  bool keepsCodeLines_;
+  Kept kept_;
   std::vector<std::string> files_;
   SourcePlace place_;
   Texts texts_;
