@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/text.h"
+#include "encoder/encoder.h"
 
 namespace tevron {
 namespace {
@@ -64,6 +65,59 @@ std::string DefinitionLineDetail(const FatalError& error) {
   return detail;
 }
 
+// Directives and mnemonics of other 8051 assemblers, and what this
+// language writes instead.
+struct ForeignWord {
+  const char* word;
+  const char* hint;
+};
+
+constexpr ForeignWord kForeignWords[] = {
+    {"CALL", "CALL nie istnieje: pisz LCALL albo ACALL"},
+    {"JMP", "JMP nie istnieje: pisz LJMP, AJMP albo SJMP"},
+    {"DEFB", "pisz DB"},
+    {".DB", "pisz DB"},
+    {".BYTE", "pisz DB"},
+    {"DEFW", "pisz DW"},
+    {".DW", "pisz DW"},
+    {".WORD", "pisz DW"},
+    {".ORG", "pisz ORG"},
+    {".EQU", "pisz NAZWA EQU WARTOSC od kolumny 1"},
+    {"DS", "DS nie istnieje: zarezerwuj miejsce przez ORG albo DB 0,0,..."},
+    {"DBIT", "DBIT nie istnieje: bity adresuj liczba lub stala EQU"},
+    {"BIT", "BIT nie istnieje: zadeklaruj NAZWA EQU adres_bitu"},
+    {"SET", "SET nie istnieje: zadeklaruj NAZWA EQU WARTOSC"},
+    {"USING", "USING nie istnieje: banki rejestrow ustawiaj w PSW (RS0, RS1)"},
+    {"MACRO", "makr nie ma"},
+    {"IF", "kompilacji warunkowej nie ma"},
+    {"CSEG", "segmentow nie ma: adres ustaw przez ORG"},
+    {"DSEG", "segmentow nie ma: adresy danych deklaruj przez EQU"},
+};
+
+// An unknown mnemonic: another assembler's word, or a label that does not
+// stand in column 1.
+std::string MnemonicDetail(const std::string& statement) {
+  std::size_t end = statement.find(' ');
+  std::string word = statement.substr(0, end);
+  std::string detail = "nieznany mnemonik: " + word;
+  for (const ForeignWord& foreign : kForeignWords) {
+    if (word == foreign.word) return detail + "; " + foreign.hint;
+  }
+  std::size_t next = statement.find_first_not_of(' ', end);
+  if (next != std::string::npos && IsMnemonicOrData(statement.substr(next, statement.find(' ', next) - next))) {
+    return detail + "; etykieta " + word + " musi stac w kolumnie 1 (bez spacji przed nia)";
+  }
+  return detail;
+}
+
+std::string DuplicateDetail(const std::string& name) {
+  std::string detail = "nazwa " + name + " jest juz etykieta, stala EQU albo nazwa z pliku definicyjnego";
+  if (name.size() > kSymbolNameLength) {
+    detail += "; liczy sie tylko 10 pierwszych znakow: " + name.substr(0, kSymbolNameLength);
+  }
+  return detail;
+}
+
 // The value of an EQU or ORG line that is no number and no EQU name.
 std::string ValueDetail(const std::string& value, const RunState& run) {
   if (value.empty()) return {};
@@ -108,6 +162,8 @@ std::string ErrorDetail(const FatalError& error, const RunState& run) {
       if (!run.source) return {};
       return "zbior dolaczony \"" + run.source->IncludeFileName() + "\"; " +
              SearchedPlaces(run.source->IncludeFileName(), run.source->IncludeSearch());
+    case ErrorCode::kUnknownMnemonic: return error.subject().empty() ? "" : MnemonicDetail(error.subject());
+    case ErrorCode::kDuplicateLabel: return error.subject().empty() ? "" : DuplicateDetail(error.subject());
     case ErrorCode::kBadEqu:
     case ErrorCode::kBadOrg: return ValueDetail(error.subject(), run);
     case ErrorCode::kSyntax:

@@ -52,7 +52,7 @@ bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syn
   if (!name) throw FatalError(syntaxError);
   // The name has at most 10 characters: one key both looks it up and stores it.
   NameKey key = NameKey::Cut(*name);
-  if (equs.Find(key)) throw FatalError(duplicateError);
+  if (equs.Find(key)) throw FatalError(duplicateError).AttachSubject(EquSpelling(line));
   auto valueText = ValueText(line, equAt);
   std::optional<std::int32_t> value = ResolveLooseValue(valueText, equs, CharacterConstant::kAccepted, references);
   if (!value) throw FatalError(syntaxError).AttachSubject(std::string(valueText));

@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"T.ASM"}, 10, "T.ASM", 2, "X EQU 0x10", "", "pisz z H na koncu: 10H"},
         ErrorPlace{"OrgExpression", {{"T.ASM", "CPU 8051.DEF\r\n    ORG $+10\r\n    END\r\n"}}, {"T.ASM"}, 14,
                    "T.ASM", 2, "    ORG $+10", "", "wyrazenia nie istnieja"},
+        ErrorPlace{"NamesOneAfterTheCut", {{"T.ASM", "CPU 8051.DEF\r\nBLINK_LOOP_1: NOP\r\nBLINK_LOOP_2: NOP\r\n"}},
+                   {"T.ASM"}, 11, "T.ASM", 3, "BLINK_LOOP_2: NOP", "", "10 pierwszych znakow: BLINK_LOOP"},
+        ErrorPlace{"AnotherAssemblersMnemonic", {{"T.ASM", "CPU 8051.DEF\r\n    CALL X\r\n    END\r\n"}}, {"T.ASM"},
+                   12, "T.ASM", 2, "    CALL X", "", "pisz LCALL albo ACALL"},
+        ErrorPlace{"IndentedLabel", {{"T.ASM", "CPU 8051.DEF\r\n    LOOP NOP\r\n    END\r\n"}}, {"T.ASM"}, 12,
+                   "T.ASM", 2, "    LOOP NOP", "", "etykieta LOOP musi stac w kolumnie 1"},
         ErrorPlace{"IncludeNotFound", {{"T.ASM", kInclude}}, {"T.ASM"}, 22, "T.ASM", 3, "INCLUDE part.inc", "",
                    "\"PART.INC\""},
         // Pass 2 reads the included file again with a listing, and replays
