@@ -64,7 +64,7 @@ expect() {
 report_quickfix='call writefile(map(getqflist(), {_, e -> (e.valid && e.bufnr > 0 ? bufname(e.bufnr) . ":" . e.lnum . ":" . e.type . e.nr : "-") . ":" . substitute(e.text, "\n", "\\\\n", "g")}), "result.txt")'
 
 vim_on MAIN.ASM 'compiler tevron' 'silent make' "$report_quickfix"
-expect "error in the main source" "MAIN.ASM:4:e12:Nieznany mnemonik"
+expect "error in the main source" "MAIN.ASM:4:e12:Nieznany mnemonik [nieznany mnemonik: MOVE]"
 vim_on TOP.ASM 'compiler tevron' 'silent make' "$report_quickfix"
 expect "error in the included file" "PART.INC:2:e18:Niezdefiniowana etykieta [nieznana nazwa: MISSING]"
 # The source names LIB\PART2.INC; the entry is the file on disk.
