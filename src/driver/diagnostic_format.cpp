@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver/error_report.h"
+
 namespace tevron {
 namespace {
 
@@ -15,8 +17,8 @@ std::string Place(const std::string& file, std::size_t line) {
 
 std::string ConsoleWarningText(const Diagnostic& diagnostic) {
   std::string text = "Zbior: \"" + diagnostic.file + "\"\nOstrzezenie " + std::to_string(diagnostic.code) + " w " +
-                     std::to_string(diagnostic.line) + " linii: " + diagnostic.text + "\n\"" + diagnostic.sourceLine +
-                     "\"\n";
+                     std::to_string(diagnostic.line) + " linii: " + diagnostic.text + "\n\"" +
+                     ExpandTabs(diagnostic.sourceLine) + "\"\n";
   if (!diagnostic.detail.empty()) text += diagnostic.detail + "\n";
   return text;
 }

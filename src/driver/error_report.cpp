@@ -67,18 +67,6 @@ constexpr CatalogueEntry EntryOf(ErrorCode code) {
 }
 #pragma GCC diagnostic pop
 
-std::string ExpandTabs(std::string_view raw) {
-  std::string expanded;
-  for (char c : raw) {
-    if (c == '\t') {
-      expanded.append(kTabWidth, ' ');
-    } else {
-      expanded.push_back(c);
-    }
-  }
-  return CutTo(expanded, kMaxLineLength);
-}
-
 std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
@@ -185,6 +173,18 @@ void PlaceDiagnostic(Diagnostic& diagnostic, const FatalError& error, const RunS
 }
 
 }  // namespace
+
+std::string ExpandTabs(std::string_view raw) {
+  std::string expanded;
+  for (char c : raw) {
+    if (c == '\t') {
+      expanded.append(kTabWidth, ' ');
+    } else {
+      expanded.push_back(c);
+    }
+  }
+  return CutTo(expanded, kMaxLineLength);
+}
 
 Diagnostic DiagnosticOf(const FatalError& error, const RunState& run) {
   Diagnostic diagnostic;

@@ -9,6 +9,10 @@
 
 namespace tevron {
 
+// A source line as a message shows it: TABs as six blanks, cut to 255
+// characters.
+std::string ExpandTabs(std::string_view raw);
+
 // The error as a diagnostic: its file and line wherever the run knows one,
 // and the detail.
 Diagnostic DiagnosticOf(const FatalError& error, const RunState& run);
