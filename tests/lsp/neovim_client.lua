@@ -70,6 +70,16 @@ local offered = table.concat(labels, ' ')
 check(offered:find('P1_0', 1, true) ~= nil and offered:find('P1_7', 1, true) ~= nil,
   'completion offers the chip names', offered)
 
+-- A name longer than 10 characters is a warning, shown as one, not an error.
+vim.api.nvim_buf_set_lines(buf, 4, 5, false, { 'LOOP_IS_LONG: NOP' })
+local warned = vim.wait(10000, function()
+  local all = diagnostics()
+  return #all == 1 and all[1].severity == vim.diagnostic.severity.WARN
+end, 10)
+local shownWarning = diagnostics()[1] or {}
+check(warned and shownWarning.lnum == 4, 'a warning is shown as a warning at its line',
+  tostring(shownWarning.message))
+
 vim.lsp.stop_client(client_id)
 vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 10)
 io.stdout:write(failures .. ' failed\n')
