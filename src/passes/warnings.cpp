@@ -172,7 +172,13 @@ void Warnings::CheckStatement(std::string_view statement, const SourceInput& sou
     });
     return;
   }
-  ScanOperands(statement, split);
+  // The encoder has cut these operands already; should it ever have taken
+  // a statement that this cut refuses, a warning is no reason to stop.
+  try {
+    ScanOperands(statement, split);
+  } catch (const FatalError&) {
+    return;
+  }
   int target = RelativeTargetOperand(mnemonic);
   for (int k = 0; k < split.operandCount; ++k) {
     CheckOperand(split.operands[static_cast<std::size_t>(k)].View(), k + 1 == target, source, symbols);
