@@ -134,7 +134,7 @@ void SymbolIndex::Add(const CrossReferencedName& name, const std::vector<std::st
   if (!info.definedAt && name.definition.file < files.size() && name.definition.line > 0) {
     info.definedAt = Site{files[name.definition.file], name.definition.line - 1, 0, defined.size()};
   }
-  if (info.kind == NameKind::kChip) {
+  if (info.kind == NameKind::kChip && info.definedAt) {
     const std::vector<std::string>& lines = LinesOf(info.definedAt->path);
     if (info.definedAt->line < lines.size()) info.note = CommentOf(lines[info.definedAt->line]);
   }
