@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
 namespace {
 
+// A few words of the text mixed by multiplications; most texts are names
+// of at most ten characters, two words.
 std::uint64_t HashText(std::string_view text) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-  return hash;
+  std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15u;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    std::uint64_t word = LittleWord(text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    hash = (hash ^ word) * 0xC2B2AE3D27D4EB4Fu;
+  }
+  return hash ^ (hash >> 29);
 }
 
 std::string_view NameOf(std::string_view spelling) { return spelling.substr(0, kSymbolNameLength); }
@@ -69,6 +75,8 @@ void CrossReference::AtLine(std::string_view file, std::size_t line) {
 
 void CrossReference::Define(SymbolKind kind, std::string_view name, std::string_view spelling,
                             std::uint16_t value) {
+  // Without the uses only the labels count: the debug file's functions.
+  if (!kept_.uses && kind != SymbolKind::kLabel) return;
   std::uint32_t number = texts_.Intern(name);
   // Mostly the name is written as it counts.
   definitions_.push_back({number, spelling == name ? number : texts_.Intern(spelling), place_, value, kind});

@@ -62,9 +62,9 @@ struct CodeLine {
 
 class CrossReference {
  public:
-  // What is kept besides the definitions: the uses (for the symbol table
-  // and the language server), the lines that make code (for the debug
-  // file).
+  // What is kept besides the labels: the uses and the EQUs (for the
+  // symbol table and the language server), the lines that make code (for
+  // the debug file).
   struct Kept {
     bool uses = true;
     bool codeLines = true;
@@ -112,7 +112,7 @@ class CrossReference {
 
     std::string characters_;
     std::vector<std::uint32_t> starts_{0};
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024);  // number + 1, 0 when free
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(8192);  // number + 1, 0 when free
   };
 
   struct Definition {
