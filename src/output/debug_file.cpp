@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,6 @@ class RecordText {
     text_.append(text);
     return *this;
   }
-  RecordText& Decimal(std::uint32_t value) { return Number(value, 10); }
   RecordText& Hex(std::uint32_t value) { return Number(value, 16); }
   // Ends the record and hands it on.
   void End() {
@@ -95,6 +95,23 @@ class RecordText {
   OutputFile& file_;
   std::string text_;
 };
+
+// "L:A$MODULE$LINE:ADDR": tens of thousands of them, each made in one
+// buffer on the stack.
+void WriteLineRecord(OutputFile& file, std::string_view prefix, const CodeLine& line) {
+  char record[kMaxLineLength + 32];
+  std::size_t length = std::min(prefix.size(), kMaxLineLength);
+  std::memcpy(record, prefix.data(), length);
+  char* out = std::to_chars(record + length, record + sizeof record, line.place.line).ptr;
+  *out++ = ':';
+  char digits[4];
+  PutHex(digits, line.address, 4);
+  std::size_t zeros = 0;
+  while (zeros < 3 && digits[zeros] == '0') ++zeros;
+  for (std::size_t k = zeros; k < 4; ++k) *out++ = digits[k];
+  *out++ = '\n';
+  file.Write({record, static_cast<std::size_t>(out - record)});
+}
 
 void WriteFunction(RecordText& out, const Function& function) {
   std::string symbol = "G$" + std::string(function.name) + "$0$0";
@@ -129,10 +146,9 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references) {
     for (const Function& function : functions) {
       if (function.file == source) WriteFunction(out, function);
     }
+    std::string prefix = "L:A$" + module + "$";
     for (const CodeLine& line : lines) {
-      if (line.place.file != source) continue;
-      (out << "L:A$" << module << "$").Decimal(line.place.line) << ":";
-      out.Hex(line.address).End();
+      if (line.place.file == source) WriteLineRecord(file, prefix, line);
     }
   }
   file.Close();
