@@ -16,6 +16,10 @@
 //   parts   the main source, the contents of 8051.DEF (when empty, three
 //           plain EQUs), then pairs of a file name and its contents
 //
+// The same run with a front end's sink, which turns the warnings on, must
+// give the same exit code, console text and files: a warning changes
+// nothing, and only a failed run ends with an error diagnostic.
+//
 // After a good run the HEX records must decode to exactly the bytes of the
 // binary and of the listing's code column; after a failed one nothing the
 // run created may be left (unless its removal failed and the run said so).
@@ -325,12 +329,34 @@ void CheckFailedRun(const MemoryHost& host) {
 }
 
 // One run of the input, with the control bytes as given.
-int Run(const std::uint8_t* control, const std::vector<std::string>& parts, MemoryHost& host, Before& before) {
+int Run(const std::uint8_t* control, const std::vector<std::string>& parts, MemoryHost& host, Before& before,
+        tevron::DiagnosticSink* frontEnd = nullptr) {
   host.arguments = Arguments(control[0]);
   std::vector<std::string> targets = FillHost(host, control, parts);
   InjectFailure(host, control, targets);
   before = SnapshotOf(host);
-  return tevron::RunAssembler(host);
+  return tevron::RunAssembler(host, frontEnd);
+}
+
+struct Collected : tevron::DiagnosticSink {
+  void Report(const tevron::Diagnostic& diagnostic) override { all.push_back(diagnostic); }
+  std::vector<tevron::Diagnostic> all;
+};
+
+void CheckSameWithWarnings(const std::uint8_t* control, const std::vector<std::string>& parts,
+                           const MemoryHost& plain, int exitCode) {
+  MemoryHost host;
+  Before before;
+  Collected sink;
+  Require(Run(control, parts, host, before, &sink) == exitCode, "another exit code with warnings");
+  Require(host.out == plain.out, "other console text with warnings");
+  Require(host.err == plain.err, "other messages with warnings");
+  Require(host.files == plain.files, "other files with warnings");
+  bool failed = !sink.all.empty() && sink.all.back().severity == tevron::Severity::kError;
+  Require(!failed || exitCode == 1, "an error diagnostic of a good run");
+  for (std::size_t k = 0; k + 1 < sink.all.size(); ++k) {
+    Require(sink.all[k].severity == tevron::Severity::kWarning, "a diagnostic after the error");
+  }
 }
 
 // Pass 2 works from what pass 1 kept when it writes no listing: the same
@@ -380,5 +406,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckGoodRun(host);
   }
   CheckSameWithoutListing(control, parts, host, exitCode);
+  CheckSameWithWarnings(control, parts, host, exitCode);
   return 0;
 }
