@@ -25,12 +25,17 @@ std::string Hex4(std::uint32_t value) {
   return {digits, 4};
 }
 
+// A name holding a character that ends a field of the records ("$" the
+// name, ":" the symbol, "(" and "," the type) would be read as another
+// record: such a label is left out.
+bool FitsRecords(std::string_view name) { return name.find_first_of("$:(),") == std::string_view::npos; }
+
 // The labels by address, each up to the last byte of code below the next
 // label further up; in front of them, the code below the first label.
 std::vector<Function> FunctionsOf(const CrossReference& references, std::string& firstName) {
   std::vector<Function> functions;
   references.ForEachDefinition([&](SymbolKind kind, std::string_view name, std::uint16_t value, SourcePlace place) {
-    if (kind == SymbolKind::kLabel) functions.push_back({name, value, value, place.file});
+    if (kind == SymbolKind::kLabel && FitsRecords(name)) functions.push_back({name, value, value, place.file});
   });
   // Pass 1 defines labels in address order; only a label at 65536, which
   // reads as 0, comes out of it.

@@ -9,7 +9,8 @@
 // label gets a function of its own, "_" and its address, since a stop
 // outside every function ends sdcdb. EQUs have no type in this language
 // (a byte, an address, a bit), so they are left out: every record that
-// would name one claims a type. LF line ends and a final newline: sdcdb
+// would name one claims a type. A label whose name holds a character
+// that separates the records' fields is left out too. LF line ends and a final newline: sdcdb
 // reads nothing from CR LF lines.
 #pragma once
 

@@ -9,4 +9,5 @@ LOOP:   INC A
 TABLE:  DB 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17
 INCLUDE sub.asm
 LAST:
+ODD$NAME:
         END
