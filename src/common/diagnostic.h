@@ -60,15 +60,17 @@ struct Diagnostic {
   std::size_t line = 0;
   // The fixed Polish text (plain ASCII), on one line.
   std::string text;
-  // The source line exactly as read; empty when there is none (errors 1 to
-  // 3 and 100; a definition file's line is not kept).
+  // The source line exactly as read (a definition file's line as its loader
+  // reads it: upper-cased, TABs as blanks); empty when there is none
+  // (errors 1 to 4 and 100).
   std::string sourceLine;
   // What the run knows beyond the fixed text, in Polish, plain ASCII: the
   // name that was not found, the file names tried, a hint on how this
   // language writes what the line seems to mean. Empty when there is
   // nothing to add.
   std::string detail;
-  // For a line of an included file, the main source's INCLUDE line.
+  // The main-source line that brought `file` in: the INCLUDE line for a
+  // line of an included file, the CPU line for one of the definition file.
   std::optional<FileLine> includedFrom;
 };
 
