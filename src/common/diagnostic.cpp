@@ -23,6 +23,7 @@ constexpr WarningEntry kWarnings[] = {
     {WarningCode::kEquNamesALabel, "Stala EQU o nazwie etykiety"},
     {WarningCode::kValueBeyond16Bits, "Wartosc nie miesci sie w 16 bitach: liczy sie 16 mlodszych"},
     {WarningCode::kNameIsRegister, "Nazwa, ktora w argumentach jest rejestrem"},
+    {WarningCode::kEquIndented, "Deklaracja EQU nie zaczyna sie w kolumnie 1"},
 };
 
 }  // namespace

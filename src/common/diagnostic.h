@@ -34,6 +34,7 @@ enum class WarningCode : std::uint8_t {
   kEquNamesALabel = 12,     // an EQU of a label's name: jumps and other operands part ways
   kValueBeyond16Bits = 13,  // a 16-bit field given a larger number, cut to its low 16 bits
   kNameIsRegister = 14,     // a name that operands read as a register (A, R0, DPTR, @X...)
+  kEquIndented = 15,        // an EQU line whose name is not in column 1: it defines no such name
 };
 
 // The fixed Polish text of a warning, one line.

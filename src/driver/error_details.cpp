@@ -43,6 +43,12 @@ std::string UndefinedDetail(const std::string& name, const RunState& run) {
   std::string detail = "nieznana nazwa: " + name;
   std::string hint = OperandHint(name, run.symbols.get());
   if (!hint.empty()) return detail + "; " + hint;
+  std::string operand = !name.empty() && name[0] == '#' ? name.substr(1) : name;
+  if (run.symbols && run.symbols->labels.Find(NameKey::Cut(operand))) {
+    return "nazwa " + operand +
+           " jest etykieta: etykieta moze byc tylko celem skoku lub wywolania albo argumentem MOV DPTR,#; "
+           "jako dana zadeklaruj stala EQU";
+  }
   if (name.size() > kSymbolNameLength) {
     detail += "; liczy sie tylko 10 pierwszych znakow: " + name.substr(0, kSymbolNameLength);
   }
@@ -103,6 +109,7 @@ std::string MnemonicDetail(const std::string& statement) {
   for (const ForeignWord& foreign : kForeignWords) {
     if (word == foreign.word) return detail + "; " + foreign.hint;
   }
+  if (word == "INCLUDE" || word == "CPU") return detail + "; " + word + " pisz od kolumny 1 (bez spacji przed nim)";
   std::size_t next = statement.find_first_not_of(' ', end);
   if (next != std::string::npos && IsMnemonicOrData(statement.substr(next, statement.find(' ', next) - next))) {
     return detail + "; etykieta " + word + " musi stac w kolumnie 1 (bez spacji przed nia)";
@@ -131,6 +138,7 @@ std::string ValueDetail(const std::string& value, const RunState& run) {
 std::string OperandHint(const std::string& operand, const SymbolTables* symbols) {
   std::string text = operand;
   if (!text.empty() && text[0] == '#') text.erase(0, 1);
+  if (!text.empty() && text[0] == '"') return "tekst i znak pisz w apostrofach ('ABC'), nie w cudzyslowie";
   if (text == "$") return "$ (biezacy adres) nie istnieje: postaw etykiete przy instrukcji, np. TU: SJMP TU";
   if (text.size() > 2 && text[0] == '0' && text[1] == 'X' && IsHexDigits(text.substr(2))) {
     return "liczbe szesnastkowa pisz z H na koncu: " + HexWritten(text.substr(2));

@@ -132,6 +132,13 @@ void Warnings::CheckLineKind(const ScannedLine& line, const SourceInput& source)
       }
       break;
     case LineKind::kEqu:
+      if (!line.HasLabelField() && InCode(text, "EQU")) {
+        Warn(WarningCode::kEquIndented,
+             "nazwa " + std::string(WordAt(text, 0)) +
+                 " nie zostaje zdefiniowana (wiersz definiuje nazwe pusta, drugi taki wiersz to blad 11); "
+                 "NAZWA EQU WARTOSC pisz od kolumny 1",
+             source);
+      }
       if (!InCode(text, "EQU")) {
         Warn(WarningCode::kDirectiveInComment,
              "slowo EQU stoi w komentarzu lub w apostrofach: caly wiersz jest deklaracja EQU, reszta nie jest "

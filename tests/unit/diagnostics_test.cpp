@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                    12, "T.ASM", 2, "    CALL X", "", "pisz LCALL albo ACALL"},
         ErrorPlace{"IndentedLabel", {{"T.ASM", "CPU 8051.DEF\r\n    LOOP NOP\r\n    END\r\n"}}, {"T.ASM"}, 12,
                    "T.ASM", 2, "    LOOP NOP", "", "etykieta LOOP musi stac w kolumnie 1"},
+        ErrorPlace{"LabelAsData", {{"T.ASM", "CPU 8051.DEF\r\nTAB:    NOP\r\n    MOV A,#TAB\r\n    END\r\n"}}, {"T.ASM"},
+                   18, "T.ASM", 3, "    MOV A,#TAB", "", "nazwa TAB jest etykieta"},
+        ErrorPlace{"TextInDoubleQuotes", {{"T.ASM", "CPU 8051.DEF\r\n    DB \"AB\"\r\n    END\r\n"}}, {"T.ASM"}, 18,
+                   "T.ASM", 2, "    DB \"AB\"", "", "w apostrofach"},
+        ErrorPlace{"IndentedInclude", {{"T.ASM", "CPU 8051.DEF\r\n    INCLUDE X.INC\r\n    END\r\n"}}, {"T.ASM"}, 12,
+                   "T.ASM", 2, "    INCLUDE X.INC", "", "INCLUDE pisz od kolumny 1"},
         ErrorPlace{"IncludeNotFound", {{"T.ASM", kInclude}}, {"T.ASM"}, 22, "T.ASM", 3, "INCLUDE part.inc", "",
                    "\"PART.INC\""},
         // Pass 2 reads the included file again with a listing, and replays
