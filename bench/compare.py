@@ -313,12 +313,12 @@ def count_instructions(work, tevron, facts):
           f"{grouped(plain / lines)} per source line")
     print(f"callgrind, tevron /H on the commented program: {grouped(commented)} instructions; "
           f"{grouped(extra)} bytes more source, {(commented - plain) / extra:.1f} instructions per extra comment byte")
-    every = instructions([tevron, "/H", "/S", "/G", "/M", "BIG.ASM"], work / "limits")
-    print(f"callgrind, tevron /H /S /G /M at the limits: {grouped(every)} instructions, "
+    every = instructions([tevron, "/S", "/G", "/M", "BIG.ASM"], work / "limits")
+    print(f"callgrind, tevron /S /G /M at the limits: {grouped(every)} instructions, "
           f"{100 * (every - plain) / plain:.0f} % more than /H")
-    files = Command("tevron /H /S /G /M", work / "limits", [[tevron, "/H", "/S", "/G", "/M", "BIG.ASM"]], None)
+    files = Command("tevron /S /G /M", work / "limits", [[tevron, "/S", "/G", "/M", "BIG.ASM"]], None)
     peak = sorted(files.peak_kib(work) for _ in range(RSS_RUNS))[RSS_RUNS // 2]
-    print(f"peak RSS, tevron /H /S /G /M at the limits: {mib(peak)}")
+    print(f"peak RSS, tevron /S /G /M at the limits: {mib(peak)}")
     if shutil.which("as31"):
         peer = instructions(["as31", "big.asm"], work / "limits" / "as31")
         print(f"callgrind, as31 at the limits: {grouped(peer / lines)} per source line")

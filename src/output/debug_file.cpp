@@ -159,13 +159,20 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references) {
   file.Close();
 }
 
+// The lines' bytes in runs without a gap, each handed over whole; a gap
+// starts a record at the new address, as an ORG does.
 void WriteDebugImage(HexWriter& image, const CrossReference& references, std::span<const std::uint8_t> code) {
+  const std::vector<CodeLine>& lines = references.CodeLines();
   std::uint32_t next = 0;
-  for (const CodeLine& line : references.CodeLines()) {
-    // A gap starts a record at the new address, as an ORG does.
-    if (line.address != next) image.NoteOrg();
-    image.Statements(line.address, code.subspan(line.address, line.size), line.size);
-    next = std::uint32_t{line.address} + line.size;
+  for (std::size_t first = 0; first < lines.size();) {
+    std::uint32_t start = lines[first].address;
+    std::uint32_t end = start + lines[first].size;
+    std::size_t last = first + 1;
+    for (; last < lines.size() && lines[last].address == end; ++last) end += lines[last].size;
+    if (start != next) image.NoteOrg();
+    image.Statements(static_cast<std::int32_t>(start), code.subspan(start, end - start), lines[first].size);
+    next = end;
+    first = last;
   }
   image.End();
   image.Finish();
