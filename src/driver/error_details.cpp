@@ -170,6 +170,7 @@ std::string ErrorDetail(const FatalError& error, const RunState& run) {
       if (!run.source) return {};
       return "zbior dolaczony \"" + run.source->IncludeFileName() + "\"; " +
              SearchedPlaces(run.source->IncludeFileName(), run.source->IncludeSearch());
+    case ErrorCode::kNoEnd: return "program konczy wiersz END, wciety (END w kolumnie 1 jest etykieta)";
     case ErrorCode::kUnknownMnemonic: return error.subject().empty() ? "" : MnemonicDetail(error.subject());
     case ErrorCode::kDuplicateLabel: return error.subject().empty() ? "" : DuplicateDetail(error.subject());
     case ErrorCode::kBadEqu:

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorPlace{"InIncludedFileReplayed", {{"T.ASM", kInclude}, {"part.inc", "    NOP\r\n    LJMP NOWHERE\r\n"}},
                    {"/H", "T.ASM"}, 18, "part.inc", 2, "    LJMP NOWHERE", "T.ASM:3", "NOWHERE"},
         ErrorPlace{"MissingEnd", {{"T.ASM", "CPU 8051.DEF\r\n    NOP\r\n"}}, {"T.ASM"}, 13, "T.ASM", 3, "    NOP", "",
-                   ""},
+                   "END, wciety"},
         ErrorPlace{"NoArguments", {}, {}, 1, "", 0, "", "", ""}),
     [](const testing::TestParamInfo<ErrorPlace>& info) { return std::string(info.param.name); });
 
