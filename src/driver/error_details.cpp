@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/hex.h"
 #include "common/text.h"
+#include "symbols/numbers.h"
 #include "encoder/encoder.h"
 
 namespace tevron {
@@ -125,6 +127,27 @@ std::string DuplicateDetail(const std::string& name) {
   return detail;
 }
 
+// An operand out of its range: its value as the run took it, and the
+// ranges of the operands.
+std::string RangeDetail(const std::string& operand, const RunState& run) {
+  if (operand.empty()) return {};
+  std::string hint = OperandHint(operand, run.symbols.get());
+  if (!hint.empty()) return hint;
+  std::string value;
+  NameKey key = NameKey::Cut(operand);
+  if (std::optional<std::int32_t> number = ParseNumber(operand)) {
+    value = operand == std::to_string(*number) ? operand : operand + " to " + std::to_string(*number);
+  } else if (std::optional<std::uint16_t> equ = run.symbols ? run.symbols->equs.Find(key) : std::nullopt) {
+    value = "stala " + operand + " = " + std::to_string(*equ);
+  } else if (std::optional<std::uint16_t> label = run.symbols ? run.symbols->labels.Find(key) : std::nullopt) {
+    value = "etykieta " + operand + " pod adresem " + Hex2(*label >> 8) + Hex2(*label) + "H";
+  } else {
+    return {};
+  }
+  return value + "; zakresy: bajt 0..255, slowo DW 0..65535, skok wzgledny -128..+127 bajtow od nastepnego "
+                 "rozkazu, AJMP i ACALL w bloku 2 KB nastepnego rozkazu";
+}
+
 // The value of an EQU or ORG line that is no number and no EQU name.
 std::string ValueDetail(const std::string& value, const RunState& run) {
   if (value.empty()) return {};
@@ -175,8 +198,8 @@ std::string ErrorDetail(const FatalError& error, const RunState& run) {
     case ErrorCode::kDuplicateLabel: return error.subject().empty() ? "" : DuplicateDetail(error.subject());
     case ErrorCode::kBadEqu:
     case ErrorCode::kBadOrg: return ValueDetail(error.subject(), run);
-    case ErrorCode::kSyntax:
-    case ErrorCode::kOutOfRange: return error.subject().empty() ? "" : OperandHint(error.subject(), run.symbols.get());
+    case ErrorCode::kOutOfRange: return RangeDetail(error.subject(), run);
+    case ErrorCode::kSyntax: return error.subject().empty() ? "" : OperandHint(error.subject(), run.symbols.get());
     default: return {};
   }
 }

@@ -47,7 +47,7 @@ std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::
     if (!equ) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(item));
     value = *equ;
   }
-  if (*value > maximum) throw FatalError(ErrorCode::kOutOfRange);
+  if (*value > maximum) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(item));
   return *value;
 }
 

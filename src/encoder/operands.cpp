@@ -78,7 +78,7 @@ OperandKind KindOf(std::string_view operand) {
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
   std::optional<std::int32_t> value = ValueOf(text, context, nullptr);
   if (!value) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(text));
-  if (*value > 255) throw FatalError(ErrorCode::kOutOfRange);
+  if (*value > 255) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
   return static_cast<std::uint8_t>(*value);
 }
 
@@ -108,13 +108,13 @@ FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeC
   if (context.locationCounter + 2 < kBlockOf11Bits) {
     // In the first 2 KB block the target is an absolute 11-bit address; the
     // division of a negative target truncates toward zero.
-    if (target > kBlockOf11Bits - 1) throw FatalError(ErrorCode::kOutOfRange);
+    if (target > kBlockOf11Bits - 1) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
   } else {
     // Further up the chip keeps the top five bits of the address after the
     // instruction (modulo 64 KB), so the target must lie in that 2 KB block.
     std::int32_t block = ((context.locationCounter + 2) & 0xFFFF) & ~(kBlockOf11Bits - 1);
     if (target < 0 || target > 0xFFFF || (target & ~(kBlockOf11Bits - 1)) != block) {
-      throw FatalError(ErrorCode::kOutOfRange);
+      throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
     }
     target &= kBlockOf11Bits - 1;
   }
@@ -137,11 +137,11 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
   std::uint32_t distance;
   if (next >= *target) {
     std::uint32_t back = (next - *target) % 65536;
-    if (back > 128) throw FatalError(ErrorCode::kOutOfRange);
+    if (back > 128) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
     distance = 256 - back;
   } else {
     distance = (*target - next) % 65536;
-    if (distance > 127) throw FatalError(ErrorCode::kOutOfRange);
+    if (distance > 127) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
   }
   // A distance from where the statement stands to a label.
   FieldBytes field = OneByte(distance);

@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "T.ASM", 2, "    DB \"AB\"", "", "w apostrofach"},
         ErrorPlace{"IndentedInclude", {{"T.ASM", "CPU 8051.DEF\r\n    INCLUDE X.INC\r\n    END\r\n"}}, {"T.ASM"}, 12,
                    "T.ASM", 2, "    INCLUDE X.INC", "", "INCLUDE pisz od kolumny 1"},
+        ErrorPlace{"JumpTooFar", {{"T.ASM", "CPU 8051.DEF\r\n    SJMP FAR\r\n    ORG 300H\r\nFAR: NOP\r\n    END\r\n"}},
+                   {"T.ASM"}, 19, "T.ASM", 2, "    SJMP FAR", "", "etykieta FAR pod adresem 0300H"},
+        ErrorPlace{"ByteTooLarge", {{"T.ASM", "CPU 8051.DEF\r\nX EQU 400\r\n    MOV A,#X\r\n    END\r\n"}}, {"T.ASM"},
+                   19, "T.ASM", 3, "    MOV A,#X", "", "stala X = 400"},
         ErrorPlace{"IncludeNotFound", {{"T.ASM", kInclude}}, {"T.ASM"}, 22, "T.ASM", 3, "INCLUDE part.inc", "",
                    "\"PART.INC\""},
         // Pass 2 reads the included file again with a listing, and replays
