@@ -70,60 +70,59 @@ std::vector<Function> FunctionsOf(const CrossReference& references, std::string&
   return functions;
 }
 
-// Writes records through one buffer: a program at the limits has tens of
-// thousands of them.
-class RecordText {
+// One record built where the file buffers it: a program at the limits has
+// tens of thousands of them.
+class Record {
  public:
-  explicit RecordText(OutputFile& file) : file_(file) {}
+  Record(OutputFile& file, std::size_t most) : file_(file), out_(file.Room(most + 1)) {}
 
-  RecordText& operator<<(std::string_view text) {
-    text_.append(text);
+  Record& operator<<(std::string_view text) {
+    std::memcpy(out_, text.data(), text.size());
+    out_ += text.size();
     return *this;
   }
-  RecordText& Hex(std::uint32_t value) { return Number(value, 16); }
-  // Ends the record and hands it on.
+  Record& Number(std::uint32_t value) {
+    out_ = std::to_chars(out_, out_ + 10, value).ptr;
+    return *this;
+  }
+  // Upper-case digits without leading zeros.
+  Record& Hex(std::uint32_t value) {
+    char digits[8];
+    PutHex(digits, value, 8);
+    std::size_t zeros = 0;
+    while (zeros < 7 && digits[zeros] == '0') ++zeros;
+    return *this << std::string_view(digits + zeros, 8 - zeros);
+  }
+  // Ends the record and keeps it.
   void End() {
-    text_ += '\n';
-    file_.Write(text_);
-    text_.clear();
+    *out_++ = '\n';
+    file_.Keep(out_);
   }
 
  private:
-  RecordText& Number(std::uint32_t value, int base) {
-    char digits[8];
-    char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
-    for (char* c = digits; c != end; ++c) *c = UpperAscii(*c);
-    text_.append(digits, end);
-    return *this;
-  }
-
   OutputFile& file_;
-  std::string text_;
+  char* out_;
 };
 
-// "L:A$MODULE$LINE:ADDR": tens of thousands of them, each made in one
-// buffer on the stack.
+// "L:A$MODULE$LINE:ADDR"; a prefix longer than a source line is cut there.
 void WriteLineRecord(OutputFile& file, std::string_view prefix, const CodeLine& line) {
-  char record[kMaxLineLength + 32];
-  std::size_t length = std::min(prefix.size(), kMaxLineLength);
-  std::memcpy(record, prefix.data(), length);
-  char* out = std::to_chars(record + length, record + sizeof record, line.place.line).ptr;
-  *out++ = ':';
-  char digits[4];
-  PutHex(digits, line.address, 4);
-  std::size_t zeros = 0;
-  while (zeros < 3 && digits[zeros] == '0') ++zeros;
-  for (std::size_t k = zeros; k < 4; ++k) *out++ = digits[k];
-  *out++ = '\n';
-  file.Write({record, static_cast<std::size_t>(out - record)});
+  prefix = prefix.substr(0, kMaxLineLength);
+  Record record(file, prefix.size() + 16);
+  (record << prefix).Number(line.place.line) << ":";
+  record.Hex(line.address).End();
 }
 
-void WriteFunction(RecordText& out, const Function& function) {
-  std::string symbol = "G$" + std::string(function.name) + "$0$0";
-  (out << "F:" << symbol << "({2}DF,SV:S),C,0,0,0,0,0").End();
-  (out << "S:" << symbol << "({2}DF,SV:S),C,0,0").End();
-  (out << "L:" << symbol << ":").Hex(function.start).End();
-  (out << "L:X" << symbol << ":").Hex(function.end).End();
+void WriteFunction(OutputFile& file, const Function& function) {
+  std::size_t most = function.name.size() + 48;
+  auto record = [&](std::string_view kind) {
+    Record started(file, most);
+    started << kind << "G$" << function.name << "$0$0";
+    return started;
+  };
+  (record("F:") << "({2}DF,SV:S),C,0,0,0,0,0").End();
+  (record("S:") << "({2}DF,SV:S),C,0,0").End();
+  (record("L:") << ":").Hex(function.start).End();
+  (record("L:X") << ":").Hex(function.end).End();
 }
 
 }  // namespace
@@ -143,13 +142,14 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references) {
   std::vector<bool> hasRecords(references.Files().size(), false);
   for (const Function& function : functions) hasRecords[function.file] = true;
   for (const CodeLine& line : lines) hasRecords[line.place.file] = true;
-  RecordText out(file);
   for (std::uint32_t source = 0; source < hasRecords.size(); ++source) {
     if (!hasRecords[source]) continue;
     std::string module = ModuleName(references.Files()[source]);
-    (out << "M:" << module).End();
+    file.Write("M:");
+    file.Write(module);
+    file.Write("\n");
     for (const Function& function : functions) {
-      if (function.file == source) WriteFunction(out, function);
+      if (function.file == source) WriteFunction(file, function);
     }
     std::string prefix = "L:A$" + module + "$";
     for (const CodeLine& line : lines) {

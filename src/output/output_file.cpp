@@ -1,5 +1,7 @@
 #include "output/output_file.h"
 
+#include <cstring>
+
 #include "common/error.h"
 
 namespace tevron {
@@ -9,21 +11,32 @@ constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 }  // namespace
 
-OutputFile::OutputFile(Host& host, std::string name) : name_(std::move(name)), stream_(host.CreateFile(name_)) {
+OutputFile::OutputFile(Host& host, std::string name)
+    : name_(std::move(name)), stream_(host.CreateFile(name_)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
   if (!stream_) throw FatalError(ErrorCode::kWriteFailed, name_);
-  buffer_.reserve(kBufferSize);
 }
 
 void OutputFile::Write(std::string_view text) {
-  // What would not fit sends the buffer out first, so that it never grows
-  // (a grown buffer is a fresh one of twice the size, copied into).
-  if (buffer_.size() + text.size() > kBufferSize) Flush();
-  buffer_.append(text);
+  // What would not fit sends the buffer out first; what the buffer cannot
+  // hold at all goes out as it is.
+  if (used_ + text.size() > kBufferSize) Flush();
+  if (text.size() > kBufferSize) {
+    if (!stream_->Write(text)) throw FatalError(ErrorCode::kWriteFailed, name_);
+    return;
+  }
+  std::memcpy(buffer_.get() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
+char* OutputFile::Room(std::size_t size) {
+  if (used_ + size > kBufferSize) Flush();
+  return buffer_.get() + used_;
 }
 
 void OutputFile::Flush() {
-  if (!buffer_.empty() && !stream_->Write(buffer_)) throw FatalError(ErrorCode::kWriteFailed, name_);
-  buffer_.clear();
+  if (used_ != 0 && !stream_->Write({buffer_.get(), used_})) throw FatalError(ErrorCode::kWriteFailed, name_);
+  used_ = 0;
 }
 
 void OutputFile::Close() {

@@ -103,7 +103,9 @@ std::vector<std::int32_t> CrossReference::ResolveUses() const {
   std::vector<std::int32_t> found;
   found.reserve(uses_.size());
   for (const NoteOfUse& use : uses_) {
-    std::uint32_t name = texts_.Find(NameOf(texts_.Text(use.spelling)));
+    // A spelling of at most ten characters is its own name, already noted.
+    std::string_view spelling = texts_.Text(use.spelling);
+    std::uint32_t name = spelling.size() <= kSymbolNameLength ? use.spelling + 1 : texts_.Find(NameOf(spelling));
     std::int32_t equ = name == 0 ? -1 : equOf[name - 1];
     std::int32_t label = name == 0 ? -1 : labelOf[name - 1];
     switch (use.rule) {
@@ -134,6 +136,8 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   // Spellings' place lists handed back for the next name, so that a
   // program at the limits does not allocate one per name.
   std::vector<std::vector<SourcePlace>> spare;
+  // The spellings' text numbers, beside name.spellings: compared as numbers.
+  std::vector<std::uint32_t> spellingNumbers;
   for (std::uint32_t k : NameOrder()) {
     const Definition& definition = definitions_[k];
     name.name = texts_.Text(definition.name);
@@ -146,24 +150,26 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
       spare.push_back(std::move(spelling.places));
     }
     name.spellings.clear();
-    auto note = [&](std::string_view text, SourcePlace place) {
-      auto known = std::find_if(name.spellings.begin(), name.spellings.end(),
-                                [&](const Spelling& spelling) { return spelling.text == text; });
-      if (known == name.spellings.end()) {
-        known = name.spellings.insert(known, Spelling{text, {}});
+    spellingNumbers.clear();
+    auto note = [&](std::uint32_t text, SourcePlace place) {
+      auto known = std::find(spellingNumbers.begin(), spellingNumbers.end(), text);
+      auto at = static_cast<std::size_t>(known - spellingNumbers.begin());
+      if (known == spellingNumbers.end()) {
+        spellingNumbers.push_back(text);
+        name.spellings.push_back(Spelling{texts_.Text(text), {}});
         if (!spare.empty()) {
-          known->places = std::move(spare.back());
+          name.spellings.back().places = std::move(spare.back());
           spare.pop_back();
         }
       }
-      known->places.push_back(place);
+      name.spellings[at].places.push_back(place);
     };
-    note(texts_.Text(definition.spelling), definition.place);
+    note(definition.spelling, definition.place);
     for (std::uint32_t at = firstUse[k]; at < firstUse[k + 1]; ++at) {
       const NoteOfUse& use = uses_[grouped[at]];
       SourcePlace place{use.file, use.line};
       name.uses.push_back(place);
-      note(texts_.Text(use.spelling), place);
+      note(use.spelling, place);
     }
     visit(name);
   }

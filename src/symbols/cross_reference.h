@@ -112,7 +112,9 @@ class CrossReference {
 
     std::string characters_;
     std::vector<std::uint32_t> starts_{0};
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(8192);  // number + 1, 0 when free
+    // Number + 1, 0 when free; room from the start for the names of a
+    // program at the limits, which would otherwise be placed three times.
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(32768);
   };
 
   struct Definition {
