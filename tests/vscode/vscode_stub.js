@@ -1,0 +1,111 @@
+'use strict';
+// A stand-in for the `vscode` module, which only VS Code itself provides.
+// What the extension uses is written out, recording what it is given; the
+// rest of the API that vscode-languageclient touches (classes it extends,
+// events it subscribes to, providers it registers) is an inert object that
+// accepts any use. It proves nothing about VS Code: it lets the extension
+// and the real language client run under node against the real server.
+const Module = require('module');
+
+function inert() {
+  const cache = new Map();
+  const target = function () {};
+  return new Proxy(target, {
+    get(object, key) {
+      if (key === 'then') return undefined;  // not a promise
+      if (key === Symbol.iterator) return function* () {};
+      if (key === Symbol.toPrimitive) return () => '';
+      if (key === 'prototype') return object.prototype;
+      if (!cache.has(key)) cache.set(key, inert());
+      return cache.get(key);
+    },
+    apply() { return inert(); },
+    construct() { return inert(); },
+  });
+}
+
+class Disposable {
+  constructor(callOnDispose) { this.callOnDispose = callOnDispose; }
+  static from(...items) { return new Disposable(() => items.forEach((item) => item && item.dispose && item.dispose())); }
+  dispose() { if (this.callOnDispose) this.callOnDispose(); }
+}
+
+class EventEmitter {
+  constructor() {
+    this.listeners = [];
+    this.event = (listener) => {
+      this.listeners.push(listener);
+      return new Disposable(() => { this.listeners = this.listeners.filter((l) => l !== listener); });
+    };
+  }
+  fire(value) { this.listeners.forEach((listener) => listener(value)); }
+  dispose() { this.listeners = []; }
+}
+
+function event() { return () => new Disposable(); }
+
+function makeVscode(settings) {
+  const recorded = { taskProviders: {}, errors: [], output: [] };
+  const outputChannel = () => ({
+    name: 'output', append: (text) => recorded.output.push(text), appendLine: (text) => recorded.output.push(`${text}\n`),
+    clear() {}, show() {}, hide() {}, dispose() {}, replace() {},
+    info: (text) => recorded.output.push(text), warn: (text) => recorded.output.push(text),
+    error: (text) => recorded.output.push(text), debug() {}, trace() {}, logLevel: 2, onDidChangeLogLevel: event(),
+  });
+  const explicit = {
+    version: '1.82.0',
+    Disposable,
+    EventEmitter,
+    ProcessExecution: class { constructor(process, args, options) { Object.assign(this, { process, args, options }); } },
+    Task: class {
+      constructor(definition, scope, name, source, execution, problemMatchers) {
+        Object.assign(this, { definition, scope, name, source, execution, problemMatchers });
+      }
+    },
+    TaskGroup: { Build: { id: 'build' } },
+    TaskScope: { Global: 1, Workspace: 2 },
+    Uri: { file: (fsPath) => ({ scheme: 'file', fsPath, toString: () => `file://${fsPath}` }),
+           parse: (text) => ({ scheme: text.split(':')[0], fsPath: text.replace(/^file:\/\//, ''), toString: () => text }) },
+    workspace: new Proxy({
+      getConfiguration: (section) => ({
+        get: (key, fallback) => (settings[`${section}.${key}`] !== undefined ? settings[`${section}.${key}`] : fallback),
+        has: () => false, inspect: () => undefined, update: async () => {},
+      }),
+      getWorkspaceFolder: () => undefined,
+      workspaceFolders: undefined,
+      textDocuments: [],
+      notebookDocuments: [],
+      onDidOpenTextDocument: event(), onDidCloseTextDocument: event(), onDidChangeTextDocument: event(),
+      onDidSaveTextDocument: event(), onWillSaveTextDocument: event(), onDidChangeConfiguration: event(),
+      onDidChangeWorkspaceFolders: event(), onDidOpenNotebookDocument: event(), onDidCloseNotebookDocument: event(),
+      onDidChangeNotebookDocument: event(), onDidSaveNotebookDocument: event(),
+    }, { get: (object, key) => (key in object ? object[key] : inert()[key]) }),
+    window: new Proxy({
+      activeTextEditor: undefined,
+      visibleTextEditors: [],
+      createOutputChannel: outputChannel,
+      showErrorMessage: async (text) => { recorded.errors.push(text); },
+      showWarningMessage: async (text) => { recorded.errors.push(text); },
+      showInformationMessage: async () => undefined,
+      onDidChangeActiveTextEditor: event(), onDidChangeVisibleTextEditors: event(),
+    }, { get: (object, key) => (key in object ? object[key] : inert()[key]) }),
+    tasks: {
+      registerTaskProvider: (type, provider) => { recorded.taskProviders[type] = provider; return new Disposable(); },
+    },
+    env: { language: 'en', appName: 'node', machineId: 'test', sessionId: 'test', uriScheme: 'vscode' },
+  };
+  const vscode = new Proxy(explicit, { get: (object, key) => (key in object ? object[key] : inert()[key]) });
+  return { vscode, recorded };
+}
+
+// Makes require('vscode') give the stand-in from now on.
+function installVscode(settings) {
+  const made = makeVscode(settings);
+  const load = Module._load;
+  Module._load = function (request, ...rest) {
+    return request === 'vscode' ? made.vscode : load.call(this, request, ...rest);
+  };
+  return made;
+}
+
+module.exports = { installVscode };
