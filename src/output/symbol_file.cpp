@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/hex.h"
+#include "common/radix_sort.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -34,49 +36,58 @@ std::string_view Marks(const CrossReferencedName& name) {
 // A definition-file name appears only when the source uses it.
 bool Listed(const CrossReferencedName& name) { return name.kind != SymbolKind::kDefinition || name.Used(); }
 
-// The file's lines, each built in one buffer: a program at the limits has
-// tens of thousands of them.
+// The file's lines, each built in one buffer that only grows: a program at
+// the limits has tens of thousands of them.
 class SymbolFileText {
  public:
-  SymbolFileText(OutputFile& file, const std::vector<std::string>& files) : file_(file), files_(files) {}
+  SymbolFileText(OutputFile& file, const std::vector<std::string>& files)
+      : file_(file), files_(files), line_(256, ' ') {}
 
   SymbolFileText& operator<<(std::string_view text) {
-    line_.append(text);
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    used_ += text.size();
+    return *this;
+  }
+  SymbolFileText& operator<<(char character) {
+    *Room(1) = character;
+    ++used_;
     return *this;
   }
   SymbolFileText& Number(std::uint32_t value) {
-    char digits[10];
-    line_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    char* at = Room(10);
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 10, value).ptr - line_.data());
     return *this;
   }
   SymbolFileText& Value(std::uint16_t value) {
-    char digits[4];
-    PutHex(digits, value, 4);
-    line_.append(digits, 4);
-    line_ += 'H';
+    char* at = Room(5);
+    PutHex(at, value, 4);
+    at[4] = 'H';
+    used_ += 5;
+    return *this;
+  }
+  SymbolFileText& Blanks(std::size_t count) {
+    std::memset(Room(count), ' ', count);
+    used_ += count;
     return *this;
   }
   // Blanks up to the column, and two more.
-  SymbolFileText& Column(std::size_t column) {
-    line_.resize(std::max(line_.size(), column) + 2, ' ');
-    return *this;
-  }
-  SymbolFileText& Place(const SourcePlace& place) { return (*this << files_[place.file] << ":").Number(place.line); }
+  SymbolFileText& Column(std::size_t column) { return Blanks(std::max(used_, column) + 2 - used_); }
+  SymbolFileText& Place(const SourcePlace& place) { return (*this << files_[place.file] << ':').Number(place.line); }
 
   // Ends the line without its trailing blanks.
   void End() {
-    line_.erase(line_.find_last_not_of(' ') + 1);
-    line_ += "\r\n";
-    file_.Write(line_);
-    line_.clear();
+    while (used_ != 0 && line_[used_ - 1] == ' ') --used_;
+    *this << "\r\n";
+    file_.Write({line_.data(), used_});
+    used_ = 0;
   }
   void Line(std::string_view text) { (*this << text).End(); }
 
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
   // under the first line number.
   void Places(std::string_view label, std::string_view detail, const std::vector<SourcePlace>& places) {
-    *this << kIndent << label << detail << ":";
-    std::size_t continuation = line_.size() + 1;
+    *this << kIndent << label << detail << ':';
+    std::size_t continuation = used_ + 1;
     std::uint32_t file = UINT32_MAX;
     const SourcePlace* last = nullptr;
     char digits[10];
@@ -85,24 +96,31 @@ class SymbolFileText {
       last = &place;
       std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, place.line).ptr - digits));
       bool newFile = place.file != file;
-      if (newFile && file != UINT32_MAX) line_ += ';';
+      if (newFile && file != UINT32_MAX) *this << ';';
       std::size_t width = 1 + number.size() + (newFile ? files_[place.file].size() + 2 : 0);
-      if (line_.size() + width > kLineWidth && line_.size() > continuation) {
+      if (used_ + width > kLineWidth && used_ > continuation) {
         End();
-        line_.assign(continuation - 1, ' ');
+        Blanks(continuation - 1);
       }
-      line_ += ' ';
+      *this << ' ';
       if (newFile) *this << files_[place.file] << ": ";
-      line_.append(number);
+      *this << number;
       file = place.file;
     }
     End();
   }
 
  private:
+  // Where `size` more characters go.
+  char* Room(std::size_t size) {
+    if (used_ + size > line_.size()) line_.resize(2 * (used_ + size));
+    return line_.data() + used_;
+  }
+
   OutputFile& file_;
   const std::vector<std::string>& files_;
   std::string line_;
+  std::size_t used_ = 0;
 };
 
 // Twelve bytes: a program at the limits has thousands.
@@ -130,7 +148,8 @@ void WriteName(SymbolFileText& text, const CrossReferencedName& name) {
 }
 
 void WriteByValue(SymbolFileText& text, std::vector<ValueRow>& rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const ValueRow& a, const ValueRow& b) { return a.value < b.value; });
+  RadixSort(rows, sizeof(std::uint16_t),
+            [](const ValueRow& row, std::size_t k) { return static_cast<std::uint8_t>(row.value >> (8 * k)); });
   text.Line("Symbole wedlug wartosci:");
   text.Line("");
   (text << "Wartosc").Column(7) << "Nazwa";
