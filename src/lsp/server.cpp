@@ -83,6 +83,34 @@ Json Item(std::string_view label, int kind, const std::string& detail = {}) {
   return item;
 }
 
+// A text as a JSON string, as Send writes it.
+void AppendString(std::string& body, const std::string& text) {
+  body += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendPosition(std::string& body, std::size_t line, std::size_t character) {
+  body += R"({"character":)";
+  body += std::to_string(character);
+  body += R"(,"line":)";
+  body += std::to_string(line);
+  body += '}';
+}
+
+// A diagnostic as the object {code, message, range, severity, source}.
+void AppendDiagnostic(std::string& body, const Marker& diagnostic) {
+  body += R"({"code":)";
+  body += std::to_string(diagnostic.code);
+  body += R"(,"message":)";
+  AppendString(body, diagnostic.message);
+  body += R"(,"range":{"end":)";
+  AppendPosition(body, diagnostic.line, diagnostic.endColumn);
+  body += R"(,"start":)";
+  AppendPosition(body, diagnostic.line, diagnostic.startColumn);
+  body += R"(},"severity":)";
+  body += std::to_string(diagnostic.severity == Severity::kError ? kError : kWarning);
+  body += R"(,"source":"tevron"})";
+}
+
 bool BeginsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && UpperAscii(text.substr(0, prefix.size())) == UpperAscii(prefix);
 }
@@ -202,19 +230,21 @@ bool Server::ApplyChanges(const std::string& uri, const Json& changes) {
   return applied;
 }
 
+// The diagnostics are written straight into the message, as a dump of the
+// same JSON object would write them (keys in order, no blanks): building
+// and walking that object cost a change at the limits more than any other
+// step but the check itself. The texts are escaped by the library.
 void Server::Publish(const std::string& touched) {
   for (const auto& [uri, list] : workspace_.Refresh(touched)) {
-    Json diagnostics = Json::array();
+    std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[)";
     for (const Marker& diagnostic : list) {
-      diagnostics.push_back({{"range", RangeOf(diagnostic.line, diagnostic.startColumn, diagnostic.endColumn)},
-                             {"severity", diagnostic.severity == Severity::kError ? kError : kWarning},
-                             {"code", diagnostic.code},
-                             {"source", "tevron"},
-                             {"message", diagnostic.message}});
+      if (body.back() == '}') body += ',';
+      AppendDiagnostic(body, diagnostic);
     }
-    Send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params", {{"uri", uri}, {"diagnostics", diagnostics}}}});
+    body += R"(],"uri":)";
+    AppendString(body, uri);
+    body += "}}";
+    out_.push_back(std::move(body));
   }
 }
 
