@@ -287,7 +287,11 @@ std::vector<std::string> RealHost::DefinitionFolders() {
   // source tree's defs/ there): never a path fixed when it was built.
   std::string executable = ExecutableFolder();
   if (executable.empty()) return {};
-  return {executable + "/../share/tevron/defs"};
+  // The folder above the program's, named without "..": the path is shown
+  // in the symbol table and in make's dependency file. The program's own
+  // path has no links in it, so this is the folder ".." leads to.
+  std::string prefix = executable.substr(0, executable.find_last_of('/'));
+  return {prefix + "/share/tevron/defs"};
 }
 
 TimeOfDay RealHost::Now() {
