@@ -5,6 +5,9 @@
 //   tevron.server.path, with no argument (the server takes none), and the
 //   client's initialize request gets the server's answer; deactivate()
 //   shuts it down and it exits with 0;
+// - with an example with an error open, the client gets the server's
+//   diagnostics and gives them to VS Code: the error over its whole line,
+//   with its number and the run's text and detail;
 // - the build task for the current file runs the real tevron, and the
 //   extension's problem matchers, applied to its output as VS Code applies
 //   them, give each error and warning at its file and line.
@@ -82,6 +85,41 @@ function runTask(task) {
   return run.stdout + run.stderr;
 }
 
+// Waits for the client to hand VS Code the diagnostics of a file; the
+// server sends them when the document is opened.
+async function diagnosticsOf(file) {
+  for (let tries = 0; tries < 400 && !recorded.diagnostics.has(file); ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return recorded.diagnostics.get(file);
+}
+
+// blink.asm with a misspelt name, open in the editor but not saved: the
+// server assembles the buffer, not the file.
+async function checkEditorShowsTheError() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tevron-vscode-'));
+  try {
+    fs.copyFileSync(path.join(tree, 'examples', '8051.DEF'), path.join(work, '8051.DEF'));
+    const file = path.join(work, 'blink.asm');
+    fs.copyFileSync(path.join(tree, 'examples', 'blink.asm'), file);
+    const text = fs.readFileSync(file, 'latin1').replace('ACALL DELAY', 'ACALL DELAI');
+    vscode.workspace.textDocuments = [{
+      uri: vscode.Uri.file(file), fileName: file, languageId: 'tevron', version: 1, isClosed: false,
+      isUntitled: false, getText: () => text,
+    }];
+    const main = require(extension);
+    await main.activate({ subscriptions: [], extensionPath: extension });
+    const shown = ((await diagnosticsOf(file)) || []).map((d) => [d.range.start.line + 1, d.range.start.character,
+      d.range.end.line + 1, d.range.end.character, d.severity, d.code, d.source, d.message]);
+    expect('what the editor shows for blink.asm with DELAI', shown,
+           [[14, 0, 14, 66, vscode.DiagnosticSeverity.Error, 18, 'tevron', 'Niezdefiniowana etykieta\nnieznana nazwa: DELAI']]);
+    await main.deactivate();
+  } finally {
+    vscode.workspace.textDocuments = [];
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 const kSources = {
   'MAIN.ASM': '; a mistake in the main source\r\nCPU 8051.DEF\r\n    MOV A,#1\r\n    MOVE A,#2\r\n    END\r\n',
   'TOP.ASM': 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE PART.INC\r\n    END\r\n',
@@ -150,6 +188,7 @@ function checkBuildTask() {
   settings['tevron.server.path'] = path.join(build, 'tevron-lsp');
   settings['tevron.assembler.path'] = path.join(build, 'tevron');
   await startAndStop('server at tevron.server.path', path.join(build, 'tevron-lsp'));
+  await checkEditorShowsTheError();
   checkBuildTask();
   console.log(`${checks} checks, ${failures} failed`);
   process.exit(failures ? 1 : 0);

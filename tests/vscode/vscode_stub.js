@@ -44,8 +44,42 @@ class EventEmitter {
 
 function event() { return () => new Disposable(); }
 
+// The classes the client makes the server's diagnostics of.
+class Position { constructor(line, character) { Object.assign(this, { line, character }); } }
+class Range {
+  // (start, end) or (startLine, startCharacter, endLine, endCharacter)
+  constructor(...at) {
+    const [start, end] = at.length === 4 ? [new Position(at[0], at[1]), new Position(at[2], at[3])] : at;
+    Object.assign(this, { start, end });
+  }
+}
+class Diagnostic { constructor(range, message, severity) { Object.assign(this, { range, message, severity }); } }
+class Location { constructor(uri, range) { Object.assign(this, { uri, range }); } }
+class DiagnosticRelatedInformation { constructor(location, message) { Object.assign(this, { location, message }); } }
+class CancellationTokenSource {
+  constructor() { this.token = { isCancellationRequested: false, onCancellationRequested: event() }; }
+  cancel() { this.token.isCancellationRequested = true; }
+  dispose() {}
+}
+const DiagnosticSeverity = { Error: 0, Warning: 1, Information: 2, Hint: 3 };
+
+function uri(text) {
+  return { scheme: text.split(':')[0], fsPath: decodeURIComponent(text.replace(/^file:\/\//, '')), toString: () => text };
+}
+
 function makeVscode(settings) {
-  const recorded = { taskProviders: {}, errors: [], output: [] };
+  // diagnostics: each file's path and what the client set for it.
+  const recorded = { taskProviders: {}, errors: [], output: [], diagnostics: new Map() };
+  const diagnosticCollection = (name) => ({
+    name,
+    set: (target, list) => { recorded.diagnostics.set(target.fsPath, list || []); },
+    delete: (target) => { recorded.diagnostics.delete(target.fsPath); },
+    clear: () => recorded.diagnostics.clear(),
+    get: (target) => recorded.diagnostics.get(target.fsPath),
+    has: (target) => recorded.diagnostics.has(target.fsPath),
+    forEach: (callback) => recorded.diagnostics.forEach((list, file) => callback(uri(`file://${file}`), list)),
+    dispose() {},
+  });
   const outputChannel = () => ({
     name: 'output', append: (text) => recorded.output.push(text), appendLine: (text) => recorded.output.push(`${text}\n`),
     clear() {}, show() {}, hide() {}, dispose() {}, replace() {},
@@ -64,8 +98,13 @@ function makeVscode(settings) {
     },
     TaskGroup: { Build: { id: 'build' } },
     TaskScope: { Global: 1, Workspace: 2 },
-    Uri: { file: (fsPath) => ({ scheme: 'file', fsPath, toString: () => `file://${fsPath}` }),
-           parse: (text) => ({ scheme: text.split(':')[0], fsPath: text.replace(/^file:\/\//, ''), toString: () => text }) },
+    CancellationTokenSource, Position, Range, Diagnostic, Location, DiagnosticRelatedInformation, DiagnosticSeverity,
+    Uri: { file: (fsPath) => uri(`file://${fsPath}`), parse: uri },
+    languages: new Proxy({
+      createDiagnosticCollection: diagnosticCollection,
+      // The client asks whether a document is one its selector names.
+      match: (selector, document) => (selector.some((entry) => entry.language === document.languageId) ? 10 : 0),
+    }, { get: (object, key) => (key in object ? object[key] : inert()[key]) }),
     workspace: new Proxy({
       getConfiguration: (section) => ({
         get: (key, fallback) => (settings[`${section}.${key}`] !== undefined ? settings[`${section}.${key}`] : fallback),
