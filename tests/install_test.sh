@@ -16,7 +16,7 @@ trap 'rm -rf "$prefix" "$work"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/tevron bin/tevron-lsp share/tevron/defs/AT89S52.DEF share/doc/tevron/TEVRON.DOC share/doc/tevron/copyright \
             share/doc/tevron/changelog.gz share/man/man1/tevron.1.gz share/man/man1/tevron-lsp.1.gz share/vim/vimfiles/compiler/tevron.vim \
-            share/vim/vimfiles/syntax/tevron.vim share/vim/vimfiles/ftdetect/tevron.vim; do
+            share/vim/vimfiles/syntax/tevron.vim share/vim/vimfiles/ftdetect/tevron.vim share/emacs/site-lisp/tevron-mode.el; do
   test -f "$prefix/$file" || { echo "not installed: $file"; exit 1; }
 done
 gzip -t "$prefix/share/man/man1/tevron.1.gz" "$prefix/share/doc/tevron/changelog.gz"
