@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/hex.h"
-#include "common/radix_sort.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -148,8 +147,7 @@ void WriteName(SymbolFileText& text, const CrossReferencedName& name) {
 }
 
 void WriteByValue(SymbolFileText& text, std::vector<ValueRow>& rows) {
-  RadixSort(rows, sizeof(std::uint16_t),
-            [](const ValueRow& row, std::size_t k) { return static_cast<std::uint8_t>(row.value >> (8 * k)); });
+  std::stable_sort(rows.begin(), rows.end(), [](const ValueRow& a, const ValueRow& b) { return a.value < b.value; });
   text.Line("Symbole wedlug wartosci:");
   text.Line("");
   (text << "Wartosc").Column(7) << "Nazwa";
