@@ -7,7 +7,8 @@
 //   shuts it down and it exits with 0;
 // - with an example with an error open, the client gets the server's
 //   diagnostics and gives them to VS Code: the error over its whole line,
-//   with its number and the run's text and detail;
+//   with its number and the run's text and detail, and an error of an
+//   included file on that file and on the INCLUDE line;
 // - the build task for the current file runs the real tevron, and the
 //   extension's problem matchers, applied to its output as VS Code applies
 //   them, give each error and warning at its file and line.
@@ -94,25 +95,62 @@ async function diagnosticsOf(file) {
   return recorded.diagnostics.get(file);
 }
 
-// blink.asm with a misspelt name, open in the editor but not saved: the
-// server assembles the buffer, not the file.
-async function checkEditorShowsTheError() {
+// What the editor shows: an open document (its text as in the editor, not
+// saved), the files on disk beside it, and for each file the diagnostics
+// the client hands VS Code: line, character, end line, end character (lines
+// from 1), severity (0 Error, 1 Warning), code, source, text.
+const kBlink = fs.readFileSync(path.join(tree, 'examples', 'blink.asm'), 'latin1');
+const kOpenDocuments = [
+  {
+    what: 'blink.asm with a misspelt name',
+    open: ['blink.asm', kBlink.replace('ACALL DELAY', 'ACALL DELAI')],
+    disk: { 'blink.asm': kBlink },
+    shown: {
+      'blink.asm': [[14, 0, 14, 66, 0, 18, 'tevron', 'Niezdefiniowana etykieta\nnieznana nazwa: DELAI']],
+    },
+  },
+  {
+    what: 'a main source whose included file has the error',
+    open: ['TOP.ASM', 'CPU 8051.DEF\r\n    NOP\r\nINCLUDE PART.INC\r\n    END\r\n'],
+    disk: { 'PART.INC': '    NOP\r\n    MOV A,MISSING\r\n' },
+    // On the included file's line, and on the INCLUDE line of the source.
+    shown: {
+      'TOP.ASM': [[3, 0, 3, 16, 0, 18, 'tevron',
+                   'W dolaczonym zbiorze PART.INC, linia 2: Niezdefiniowana etykieta\nnieznana nazwa: MISSING']],
+      'PART.INC': [[2, 0, 2, 17, 0, 18, 'tevron', 'Niezdefiniowana etykieta\nnieznana nazwa: MISSING']],
+    },
+  },
+  {
+    what: 'a warning of /W, which the source does not ask for',
+    open: ['WARN.ASM', 'CPU 8051.DEF\r\nNOP\r\n    END\r\n'],
+    disk: {},
+    shown: {
+      'WARN.ASM': [[2, 0, 2, 3, 1, 5, 'tevron', 'Mnemonik lub dyrektywa w kolumnie 1 jest etykieta\n' +
+                    'NOP w kolumnie 1 definiuje etykiete NOP; rozkaz lub dyrektywe poprzedz spacja albo TAB']],
+    },
+  },
+];
+
+async function checkEditorShows({ what, open: [name, text], disk, shown: want }) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tevron-vscode-'));
   try {
     fs.copyFileSync(path.join(tree, 'examples', '8051.DEF'), path.join(work, '8051.DEF'));
-    const file = path.join(work, 'blink.asm');
-    fs.copyFileSync(path.join(tree, 'examples', 'blink.asm'), file);
-    const text = fs.readFileSync(file, 'latin1').replace('ACALL DELAY', 'ACALL DELAI');
+    for (const [file, contents] of Object.entries(disk)) fs.writeFileSync(path.join(work, file), contents, 'latin1');
+    const file = path.join(work, name);
     vscode.workspace.textDocuments = [{
       uri: vscode.Uri.file(file), fileName: file, languageId: 'tevron', version: 1, isClosed: false,
       isUntitled: false, getText: () => text,
     }];
+    recorded.diagnostics.clear();
     const main = require(extension);
     await main.activate({ subscriptions: [], extensionPath: extension });
-    const shown = ((await diagnosticsOf(file)) || []).map((d) => [d.range.start.line + 1, d.range.start.character,
-      d.range.end.line + 1, d.range.end.character, d.severity, d.code, d.source, d.message]);
-    expect('what the editor shows for blink.asm with DELAI', shown,
-           [[14, 0, 14, 66, vscode.DiagnosticSeverity.Error, 18, 'tevron', 'Niezdefiniowana etykieta\nnieznana nazwa: DELAI']]);
+    const shown = {};
+    for (const shownFile of Object.keys(want)) {
+      shown[shownFile] = ((await diagnosticsOf(path.join(work, shownFile))) || []).map((d) => [
+        d.range.start.line + 1, d.range.start.character, d.range.end.line + 1, d.range.end.character, d.severity, d.code,
+        d.source, d.message]);
+    }
+    expect(`what the editor shows for ${what}`, shown, want);
     await main.deactivate();
   } finally {
     vscode.workspace.textDocuments = [];
@@ -188,7 +226,7 @@ function checkBuildTask() {
   settings['tevron.server.path'] = path.join(build, 'tevron-lsp');
   settings['tevron.assembler.path'] = path.join(build, 'tevron');
   await startAndStop('server at tevron.server.path', path.join(build, 'tevron-lsp'));
-  await checkEditorShowsTheError();
+  for (const document of kOpenDocuments) await checkEditorShows(document);
   checkBuildTask();
   console.log(`${checks} checks, ${failures} failed`);
   process.exit(failures ? 1 : 0);
