@@ -73,12 +73,14 @@ void Warnings::Warn(WarningCode code, std::string detail, const SourceInput& sou
   sink_.Report(diagnostic);
 }
 
+// The whole line's text is asked for only where a check reads it: making
+// it folds the rest of the line, a comment too, which the run itself
+// mostly never looks at.
 void Warnings::CheckLineContent(const ScannedLine& line, const SourceInput& source, const SymbolTables& symbols) {
-  std::string_view text = line.Text();
   switch (line.Kind()) {
     case LineKind::kEqu: {
       if (!line.HasLabelField()) break;
-      std::string_view name = WordAt(text, 0);
+      std::string_view name = WordAt(line.Text(), 0);
       CheckDefinition(name, source);
       if (symbols.labels.Find(NameKey::Cut(name))) {
         Warn(WarningCode::kEquNamesALabel,
@@ -92,6 +94,7 @@ void Warnings::CheckLineContent(const ScannedLine& line, const SourceInput& sour
       if (line.HasLabelField()) {
         std::string_view label = line.LabelField();
         CheckDefinition(label, source);
+        std::string_view text = line.Text();
         bool colon = label.size() < text.size() && text[label.size()] == ':';
         if (!colon && (IsMnemonicOrData(label) || label == "END" || label == "ORG")) {
           Warn(WarningCode::kKeywordAsLabel,
@@ -108,10 +111,9 @@ void Warnings::CheckLineContent(const ScannedLine& line, const SourceInput& sour
 
 void Warnings::CheckLineKind(const ScannedLine& line, const SourceInput& source) {
   if (source.LineCut()) Warn(WarningCode::kLineCut, "znaki od 256. do konca wiersza nie sa czytane", source);
-  std::string_view text = line.Text();
   switch (line.Kind()) {
     case LineKind::kEnd: {
-      std::string_view word = WordAt(text, 0);
+      std::string_view word = WordAt(line.Text(), 0);
       if (word != "END") {
         Warn(WarningCode::kEndByPrefix,
              "pierwsze slowo " + std::string(word) + " zaczyna sie od END: tu konczy sie program; koniec pisz samym END",
@@ -120,26 +122,26 @@ void Warnings::CheckLineKind(const ScannedLine& line, const SourceInput& source)
       break;
     }
     case LineKind::kOrg:
-      if (!InCode(text, "ORG")) {
+      if (!InCode(line.Text(), "ORG")) {
         Warn(WarningCode::kDirectiveInComment,
              "slowo ORG stoi w komentarzu lub w apostrofach: caly wiersz jest dyrektywa ORG, reszta nie jest tlumaczona",
              source);
       }
       if (line.Raw()[0] != ' ' && line.Raw()[0] != '\t') {
-        std::string label(WordAt(text, 0));
+        std::string label(WordAt(line.Text(), 0));
         Warn(WarningCode::kLabelOnOrg, "etykieta " + label + " nie powstaje; postaw ja w osobnym wierszu za ORG",
              source);
       }
       break;
     case LineKind::kEqu:
-      if (!line.HasLabelField() && InCode(text, "EQU")) {
+      if (!line.HasLabelField() && InCode(line.Text(), "EQU")) {
         Warn(WarningCode::kEquIndented,
-             "nazwa " + std::string(WordAt(text, 0)) +
+             "nazwa " + std::string(WordAt(line.Text(), 0)) +
                  " nie zostaje zdefiniowana (wiersz definiuje nazwe pusta, drugi taki wiersz to blad 11); "
                  "NAZWA EQU WARTOSC pisz od kolumny 1",
              source);
       }
-      if (!InCode(text, "EQU")) {
+      if (!InCode(line.Text(), "EQU")) {
         Warn(WarningCode::kDirectiveInComment,
              "slowo EQU stoi w komentarzu lub w apostrofach: caly wiersz jest deklaracja EQU, reszta nie jest "
              "tlumaczona",
@@ -175,7 +177,7 @@ void Warnings::CheckStatement(std::string_view statement, const SourceInput& sou
   if (mnemonic == "DD") return;  // hexadecimal and decimal digits only: no name, no surprise
   if (mnemonic == "DB" || mnemonic == "DW") {
     ForEachItem(statement.substr(split.mnemonicEnd), [&](std::string_view item) {
-      if (!item.empty() && item[0] != '\'') CheckOperand(item, false, source, symbols);
+      if (!item.empty() && item[0] != '\'') CheckOperand(item, {}, source, symbols);
     });
     return;
   }
@@ -186,13 +188,12 @@ void Warnings::CheckStatement(std::string_view statement, const SourceInput& sou
   } catch (const FatalError&) {
     return;
   }
-  int target = RelativeTargetOperand(mnemonic);
   for (int k = 0; k < split.operandCount; ++k) {
-    CheckOperand(split.operands[static_cast<std::size_t>(k)].View(), k + 1 == target, source, symbols);
+    CheckOperand(split.operands[static_cast<std::size_t>(k)].View(), {mnemonic, k + 1}, source, symbols);
   }
 }
 
-void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const SourceInput& source,
+void Warnings::CheckOperand(std::string_view operand, OperandPlace place, const SourceInput& source,
                             const SymbolTables& symbols) {
   OperandKind kind = KindOf(operand);
   if (kind == OperandKind::kImmediate || kind == OperandKind::kComplement) {
@@ -201,13 +202,16 @@ void Warnings::CheckOperand(std::string_view operand, bool relativeTarget, const
     return;  // a register
   }
   if (operand.empty() || operand[0] == '\'') return;
-  std::string written(operand);
   std::optional<std::int32_t> number = ParseNumber(operand);
   if (!number) {
     NoteSpelling(operand, source);
     return;
   }
-  if (relativeTarget && operand[0] != '+' && operand[0] != '-') {
+  // Whether a number is a jump's target is asked of the mnemonic's forms
+  // only here: most operands are no number.
+  std::string written(operand);
+  bool withSign = operand[0] == '+' || operand[0] == '-';
+  if (!withSign && place.number != 0 && RelativeTargetOperand(place.mnemonic) == place.number) {
     Warn(WarningCode::kJumpToNumber,
          written + " to odleglosc od nastepnego rozkazu, a nie adres celu; cel oznacz etykieta", source);
   }

@@ -41,7 +41,13 @@ class Warnings {
   void Warn(WarningCode code, std::string detail, const SourceInput& source);
   void CheckDefinition(std::string_view name, const SourceInput& source);
   void CheckStatement(std::string_view statement, const SourceInput& source, const SymbolTables& symbols);
-  void CheckOperand(std::string_view operand, bool relativeTarget, const SourceInput& source,
+  // Where an operand stands: the statement's mnemonic and the operand's
+  // number from 1; 0 for an item of a DB or DW list.
+  struct OperandPlace {
+    std::string_view mnemonic;
+    int number = 0;
+  };
+  void CheckOperand(std::string_view operand, OperandPlace place, const SourceInput& source,
                     const SymbolTables& symbols);
   // A name as written: noted by its first 10 characters, so that another
   // spelling of the same cut name is found.

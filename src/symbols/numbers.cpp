@@ -123,8 +123,11 @@ std::optional<std::int32_t> ParseNumber(std::string_view t) {
 }
 
 std::string NumberReadOtherwise(std::string_view text) {
+  // Only a number written with a B and without an H can be read otherwise:
+  // the cheap test first, as most numbers have neither.
+  if (!EndsWithOnly(text, 'B') || text.find('H') != std::string_view::npos) return {};
   std::optional<std::int32_t> value = ParseNumber(text);
-  if (!value || !EndsWithOnly(text, 'B') || text.find('H') != std::string_view::npos) return {};
+  if (!value) return {};
   std::string_view digits = text.substr(0, text.size() - 1);
   std::string written(text);
   std::string read = std::to_string(*value);
