@@ -18,12 +18,13 @@ class Collected : public DiagnosticSink {
   std::vector<Diagnostic>& all_;
 };
 
-// The byte offset of a position in a text, or none past its end. A line
-// ends at LF, CR LF or a lone CR, as the protocol counts lines.
-std::optional<std::size_t> OffsetOf(const std::string& text, std::size_t line, std::size_t character) {
-  std::size_t at = 0;
-  std::size_t cr = text.find('\r');  // the next CR at or after `at`, found again only once passed
-  for (std::size_t lines = 0; lines < line; ++lines) {
+// Where a line (from 0) begins in a text, or none past its end, counted on
+// from the start `at` of an earlier line `from`. A line ends at LF, CR LF
+// or a lone CR, as the protocol counts lines.
+std::optional<std::size_t> LineStartOf(const std::string& text, std::size_t line, std::size_t from = 0,
+                                       std::size_t at = 0) {
+  std::size_t cr = text.find('\r', at);  // the next CR at or after `at`, found again only once passed
+  for (std::size_t lines = from; lines < line; ++lines) {
     std::size_t newline = text.find('\n', at);
     std::size_t end = newline == std::string::npos ? text.size() : newline;
     if (cr < at) cr = text.find('\r', at);
@@ -31,8 +32,13 @@ std::optional<std::size_t> OffsetOf(const std::string& text, std::size_t line, s
     if (end == text.size()) return std::nullopt;
     at = end + 1;
   }
-  // UTF-16 units over UTF-8 bytes: four bytes are two units, a shorter
-  // sequence one; the line's end stops the count.
+  return at;
+}
+
+// The byte offset of a character of the line that begins at `at`. UTF-16
+// units over UTF-8 bytes: four bytes are two units, a shorter sequence one;
+// the line's end stops the count.
+std::size_t CharacterOffset(const std::string& text, std::size_t at, std::size_t character) {
   for (std::size_t units = 0; units < character && at < text.size() && text[at] != '\r' && text[at] != '\n';) {
     auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -71,10 +77,17 @@ bool Workspace::Edit(const std::string& uri, std::size_t startLine, std::size_t 
   auto path = paths_.find(uri);
   if (path == paths_.end()) return false;
   std::string& document = buffers_.files[path->second];
-  std::optional<std::size_t> start = OffsetOf(document, startLine, startCharacter);
-  std::optional<std::size_t> end = OffsetOf(document, endLine, endCharacter);
-  if (!start || !end || *end < *start) return false;
-  document.replace(*start, *end - *start, text);
+  // The end's line is counted on from the start's: a long document is
+  // walked once.
+  std::optional<std::size_t> startLineAt = LineStartOf(document, startLine);
+  if (!startLineAt) return false;
+  std::optional<std::size_t> endLineAt =
+      endLine >= startLine ? LineStartOf(document, endLine, startLine, *startLineAt) : LineStartOf(document, endLine);
+  if (!endLineAt) return false;
+  std::size_t start = CharacterOffset(document, *startLineAt, startCharacter);
+  std::size_t end = CharacterOffset(document, *endLineAt, endCharacter);
+  if (end < start) return false;
+  document.replace(start, end - start, text);
   return true;
 }
 
