@@ -83,9 +83,47 @@ Json Item(std::string_view label, int kind, const std::string& detail = {}) {
   return item;
 }
 
-// A text as a JSON string, as Send writes it.
+// The escape the library writes in a JSON string for a character; empty
+// for one it keeps as it is, or writes as \u00XX.
+std::string_view EscapeOf(char c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\f': return "\\f";
+    case '\r': return "\\r";
+    default: return {};
+  }
+}
+
+// A character that is escaped here as the library would: plain ASCII, and
+// the control characters with an escape of their own.
+bool EscapedHere(char c) {
+  auto code = static_cast<unsigned char>(c);
+  return (code >= 0x20 && code < 0x80) || !EscapeOf(c).empty();
+}
+
+// A text as a JSON string, as Send writes it. The messages are plain
+// ASCII, escaped here: a dump by the library costs more than the rest of a
+// diagnostic. Anything else (bytes past 127, which may be no UTF-8, and the
+// rarer control characters) is left to the library.
 void AppendString(std::string& body, const std::string& text) {
-  body += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!std::all_of(text.begin(), text.end(), EscapedHere)) {
+    body += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  body += '"';
+  for (char c : text) {
+    std::string_view escape = EscapeOf(c);
+    if (escape.empty()) {
+      body += c;
+    } else {
+      body += escape;
+    }
+  }
+  body += '"';
 }
 
 void AppendPosition(std::string& body, std::size_t line, std::size_t character) {
