@@ -11,7 +11,7 @@ build=$1 tree=$2 vsix=$3
 extension=$tree/contrib/vscode
 source "$tree/tests/vscode/need_node.sh"
 command -v unzip >/dev/null || { echo "unzip not found (Debian package unzip)"; exit 77; }
-[[ -f $vsix ]] || { echo "no $vsix: configure the build again after npm ci in $extension"; exit 1; }
+[[ -f $vsix ]] || { echo "no $vsix: run npm ci in $extension (npm packages), then configure the build again"; exit 77; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
