@@ -27,6 +27,7 @@
 ;;; Code:
 
 (require 'compile)
+(require 'seq)
 
 (defgroup tevron nil
   "Sources of the tevron 8051 cross-assembler."
@@ -43,6 +44,12 @@ The one-line messages of --diagnostics=gnu and the warnings of /W are
 what `next-error' follows best: each names its file and line."
   :type 'string)
 
+(defcustom tevron-definitions-directory nil
+  "The folder of the shipped chip definition files.
+nil means the one the program uses: share/tevron/defs beside the folder
+that holds `tevron-program'."
+  :type '(choice (const :tag "Beside the program" nil) directory))
+
 (defcustom tevron-lsp-program "tevron-lsp"
   "The language server that eglot starts for a tevron buffer."
   :type 'string)
@@ -57,7 +64,9 @@ what `next-error' follows best: each names its file and line."
   "Face for register operands: A, C, AB, DPTR, PC, R0 to R7 and the indirect forms.")
 
 (defface tevron-sfr-face '((t :inherit font-lock-variable-name-face))
-  "Face for the names a definition file declares for the 8051 core.")
+  "Face for the names the source's definition file declares.
+The 8051 core's registers have it always; the rest once the definition
+file that the CPU line names is found.")
 
 (defface tevron-immediate-face '((t :inherit font-lock-builtin-face))
   "Face for the # of an immediate operand.")
@@ -94,6 +103,68 @@ what `next-error' follows best: each names its file and line."
   "A regexp that matches any of WORDS as a whole symbol."
   (concat "\\_<" (regexp-opt words t) "\\_>"))
 
+(defvar-local tevron--definition-names-regexp nil
+  "A regexp that matches the names of the source's definition file, or nil.")
+
+(defun tevron--cpu-file-name ()
+  "The file name on the buffer's CPU line, or nil."
+  (save-excursion
+    (goto-char (point-min))
+    (let ((case-fold-search t))
+      (when (re-search-forward "^cpu[ \t]*'?\\([^;'\n]*?\\.def\\)'?[ \t]*\\(?:;.*\\)?\r?$" nil t)
+        (match-string-no-properties 1)))))
+
+(defun tevron--shipped-definitions-directory ()
+  "The folder of the shipped definition files, or nil if there is none."
+  (or tevron-definitions-directory
+      (let ((program (executable-find tevron-program)))
+        (and program
+             (expand-file-name "../share/tevron/defs/"
+                               (file-name-directory (file-truename program)))))))
+
+(defun tevron--find-definition-file (name)
+  "The definition file NAME as the program finds it, or nil.
+It is looked for beside the source, then among the shipped ones; the
+shipped files' names are matched in either case."
+  (let ((here (and buffer-file-name (file-name-directory buffer-file-name)))
+        (shipped (tevron--shipped-definitions-directory)))
+    (or (and here (let ((file (expand-file-name name here)))
+                    (and (file-readable-p file) file)))
+        (and shipped (file-directory-p shipped)
+             (seq-find (lambda (file) (tevron--same-name-p (file-name-nondirectory file)
+                                                            (file-name-nondirectory name)))
+                       (directory-files shipped t "\\.[dD][eE][fF]\\'" t))))))
+
+(defun tevron--same-name-p (a b)
+  "Non-nil when the file names A and B are the same in either case."
+  (eq t (compare-strings a nil nil b nil nil t)))
+
+(defun tevron--definition-names (file)
+  "The names that the definition FILE declares with EQU."
+  (with-temp-buffer
+    (insert-file-contents file)
+    (let ((case-fold-search t)
+          (names nil))
+      (while (re-search-forward "^\\([^ \t\n;*']+\\)[ \t]+EQU\\_>" nil t)
+        (push (match-string-no-properties 1) names))
+      names)))
+
+(defun tevron-read-definition-names ()
+  "Highlight the names of the definition file that the CPU line names.
+The mode does this when it starts; call it again after a change of the
+CPU line or of the definition file."
+  (interactive)
+  (let* ((name (tevron--cpu-file-name))
+         (file (and name (tevron--find-definition-file name)))
+         (names (and file (tevron--definition-names file))))
+    (setq tevron--definition-names-regexp (and names (tevron--words names)))
+    (font-lock-flush)))
+
+(defun tevron--match-definition-name (limit)
+  "Find the next name of the source's definition file before LIMIT."
+  (and tevron--definition-names-regexp
+       (re-search-forward tevron--definition-names-regexp limit t)))
+
 (defun tevron--match-todo (limit)
   "Find the next TODO, FIXME or XXX before LIMIT that stands in a comment."
   (let (found)
@@ -112,6 +183,7 @@ what `next-error' follows best: each names its file and line."
     ("@\\(?:R[01]\\|DPTR\\|A\\+DPTR\\|A\\+PC\\)\\_>" 0 'tevron-register-face)
     (,(tevron--words tevron-registers) 1 'tevron-register-face)
     (,(tevron--words tevron-core-sfrs) 1 'tevron-sfr-face)
+    (tevron--match-definition-name 1 'tevron-sfr-face)
     ("^[^ \t\n;':]+:?" 0 'tevron-label-face)
     ("#" 0 'tevron-immediate-face)
     ("\\_<\\(?:[0-9]+B?\\|[0-9A-F]+H\\)\\_>" 0 'tevron-number-face)
@@ -208,7 +280,8 @@ first 50, is a CPU line naming a .DEF file."
   (setq-local comment-end "")
   (setq-local syntax-propertize-function tevron-syntax-propertize)
   (setq-local font-lock-defaults '(tevron-font-lock-keywords nil t))
-  (setq-local compile-command (tevron-compile-command)))
+  (setq-local compile-command (tevron-compile-command))
+  (tevron-read-definition-names))
 
 (provide 'tevron-mode)
 

@@ -39,6 +39,7 @@
        ("P1,#" 1 tevron-sfr-face)
        ("#0FFH" 1 tevron-immediate-face)
        ("0FFH" 1 tevron-number-face)
+       ("P1_0" 1 tevron-sfr-face)
        ("R5,#EDGES" 1 tevron-register-face)
        ("EDGES" 3 nil)
        ("30H,#0" 1 tevron-number-face)
@@ -74,6 +75,23 @@
        ("'x'" 1 font-lock-string-face)
        ("TODO" 2 tevron-label-face)
        ("@R1" 1 tevron-register-face)))))
+
+;; The names of the definition file that the CPU line names: one beside
+;; the source, or a shipped one (named in another case), which the mode
+;; finds where the program does, beside the program on PATH.
+(ert-deftest tevron-faces-of-the-definition-files-names ()
+  (dolist (case '(("beside.asm" "CPU 8051.DEF\n    SETB P1_0\n    CLR T2CON\n"
+                   (("P1_0" 1 tevron-sfr-face) ("T2CON" 1 nil)))
+                  ("shipped.asm" "cpu 'at89s52.def' ; chip\n    MOV T2CON,#0\n    CLR TR2\n    MOV T2CONX,#0\n"
+                   (("T2CON" 1 tevron-sfr-face) ("TR2" 1 tevron-sfr-face) ("T2CONX" 1 nil)))
+                  ("none.asm" "CPU NOSUCH.DEF\n    MOV T2CON,#0\n    MOV P1,#0\n"
+                   (("T2CON" 1 nil) ("P1" 1 tevron-sfr-face)))))
+    (pcase-let ((`(,name ,text ,faces) case))
+      (with-temp-file name (insert text))
+      (with-current-buffer (find-file-noselect name)
+        (should (eq major-mode 'tevron-mode))
+        (tevron-test--check-faces faces)
+        (kill-buffer)))))
 
 (ert-deftest tevron-sources-known-by-their-cpu-line ()
   (dolist (case '(("main.asm" "; a comment first\r\n\r\ncpu 'AT89S52.DEF' ; chip\r\n    END\r\n" t)
