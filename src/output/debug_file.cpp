@@ -1,6 +1,7 @@
 #include "output/debug_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -87,11 +88,9 @@ class Record {
   }
   // Upper-case digits without leading zeros.
   Record& Hex(std::uint32_t value) {
-    char digits[8];
-    PutHex(digits, value, 8);
-    std::size_t zeros = 0;
-    while (zeros < 7 && digits[zeros] == '0') ++zeros;
-    return *this << std::string_view(digits + zeros, 8 - zeros);
+    int digits = std::max(1, static_cast<int>(std::bit_width(value) + 3) / 4);
+    out_ = PutHex(out_, value, digits);
+    return *this;
   }
   // Ends the record and keeps it.
   void End() {

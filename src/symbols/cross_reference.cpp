@@ -47,8 +47,8 @@ std::uint32_t CrossReference::Texts::Intern(std::string_view text) {
   characters_.append(text);
   starts_.push_back(static_cast<std::uint32_t>(characters_.size()));
   slots_[slot] = number + 1;
-  // At most half full, so that probes stay short.
-  if (2 * Count() > slots_.size()) Grow();
+  // At most three quarters full, so that probes stay short.
+  if (4 * Count() > 3 * slots_.size()) Grow();
   return number;
 }
 

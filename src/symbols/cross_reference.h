@@ -102,7 +102,7 @@ class CrossReference {
     // The text's number plus 1, or 0 when it was never noted.
     std::uint32_t Find(std::string_view text) const;
     std::string_view Text(std::uint32_t number) const {
-      return std::string_view(characters_).substr(starts_[number], starts_[number + 1] - starts_[number]);
+      return {characters_.data() + starts_[number], starts_[number + 1] - starts_[number]};
     }
     std::size_t Count() const { return starts_.size() - 1; }
 
@@ -113,8 +113,9 @@ class CrossReference {
     std::string characters_;
     std::vector<std::uint32_t> starts_{0};
     // Number + 1, 0 when free; room from the start for the names of a
-    // program at the limits, which would otherwise be placed three times.
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(32768);
+    // program at the limits, which would otherwise be placed again as the
+    // table grows.
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16384);
   };
 
   struct Definition {
