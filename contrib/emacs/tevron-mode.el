@@ -50,6 +50,11 @@ nil means the one the program uses: share/tevron/defs beside the folder
 that holds `tevron-program'."
   :type '(choice (const :tag "Beside the program" nil) directory))
 
+(defcustom tevron-highlight-definition-names t
+  "Non-nil means the names of the source's definition file are highlighted.
+With nil only the 8051 core's registers are, as in the Vim syntax file."
+  :type 'boolean)
+
 (defcustom tevron-lsp-program "tevron-lsp"
   "The language server that eglot starts for a tevron buffer."
   :type 'string)
@@ -154,7 +159,7 @@ shipped files' names are matched in either case."
 The mode does this when it starts; call it again after a change of the
 CPU line or of the definition file."
   (interactive)
-  (let* ((name (tevron--cpu-file-name))
+  (let* ((name (and tevron-highlight-definition-names (tevron--cpu-file-name)))
          (file (and name (tevron--find-definition-file name)))
          (names (and file (tevron--definition-names file))))
     (setq tevron--definition-names-regexp (and names (tevron--words names)))
@@ -173,18 +178,33 @@ CPU line or of the definition file."
       (setq found (save-excursion (save-match-data (nth 4 (syntax-ppss (match-beginning 0)))))))
     found))
 
-;; Earlier entries win where two match the same text, as in the Vim syntax
-;; file: a keyword in column 1 (CPU) stays a keyword, and a name in column 1
-;; that also looks like a number (ADDH) is a label.
+(defconst tevron--keywords-regexp
+  (tevron--words (append tevron-mnemonics tevron-directives tevron-registers tevron-core-sfrs))
+  "Any of the words that are keywords wherever they stand.")
+
+(defun tevron--match-label (limit)
+  "Find the next label in column 1 before LIMIT.
+A line that begins with a keyword (CPU, or NOP, which the program takes
+for a label and warns of) has the keyword there, as in the Vim syntax file."
+  (let (found)
+    (while (and (not found) (re-search-forward "^[^ \t\n;':]+:?" limit t))
+      (setq found (save-excursion (save-match-data (goto-char (match-beginning 0))
+                                                   (not (looking-at tevron--keywords-regexp))))))
+    found))
+
+;; An earlier entry wins where two match the same text, as in the Vim
+;; syntax file: the keywords of column 1, then a label (so that ADDH, @R0
+;; or #1 there are labels), then @A+DPTR and the like as one token, then
+;; the rest.
 (defconst tevron-font-lock-keywords
   `((tevron--match-todo 0 'tevron-todo-face prepend)
+    (tevron--match-label 0 'tevron-label-face)
+    ("@\\(?:R[01]\\|DPTR\\|A\\+DPTR\\|A\\+PC\\)\\_>" 0 'tevron-register-face)
     (,(tevron--words tevron-mnemonics) 1 'tevron-mnemonic-face)
     (,(tevron--words tevron-directives) 1 'tevron-directive-face)
-    ("@\\(?:R[01]\\|DPTR\\|A\\+DPTR\\|A\\+PC\\)\\_>" 0 'tevron-register-face)
     (,(tevron--words tevron-registers) 1 'tevron-register-face)
     (,(tevron--words tevron-core-sfrs) 1 'tevron-sfr-face)
     (tevron--match-definition-name 1 'tevron-sfr-face)
-    ("^[^ \t\n;':]+:?" 0 'tevron-label-face)
     ("#" 0 'tevron-immediate-face)
     ("\\_<\\(?:[0-9]+B?\\|[0-9A-F]+H\\)\\_>" 0 'tevron-number-face)
     ("\\$[0-9A-F]+\\_>" 0 'tevron-number-face))
