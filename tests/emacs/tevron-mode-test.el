@@ -97,6 +97,7 @@
   (dolist (case '(("main.asm" "; a comment first\r\n\r\ncpu 'AT89S52.DEF' ; chip\r\n    END\r\n" t)
                   ("MAIN.S" "CPU AT89C2051.DEF\n    END\n" t)
                   ("part.inc" "    NOP\n    RET\n" nil)
+                  ("marked.inc" "; -*- mode: tevron -*-\n    NOP\n" t)
                   ("late.asm" "    NOP\nCPU 8051.DEF\n" nil)
                   ("other.asm" "CPU 8051 ; another assembler's line\n" nil)))
     (pcase-let ((`(,name ,text ,tevron) case))
