@@ -139,7 +139,9 @@ class MnemonicIndex {
   std::array<Entry, kSlots> slots_{};
 };
 
-const Mnemonic* FindMnemonic(std::string_view name) {
+// Kept inline in every statement's encoding even though the warnings look
+// names up too: the call would cost 1 % of a run's instructions.
+[[gnu::always_inline]] inline const Mnemonic* FindMnemonic(std::string_view name) {
   static const MnemonicIndex index;
   return index.Find(name);
 }

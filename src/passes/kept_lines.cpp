@@ -13,8 +13,11 @@ static_assert(CodeImage::kSize <= std::numeric_limits<std::uint32_t>::max(),
               "a count of statements, each a byte at least, fits a record");
 static_assert(kSymbolCapacity <= std::numeric_limits<std::uint16_t>::max(), "a label's number fits a record");
 
-void KeptLines::Keep(const Line& line, const File& file) {
-  if (files_.empty() || files_.back() != file) files_.push_back(file);
+void KeptLines::Keep(const Line& line, const FileNames& file) {
+  if (files_.empty() || files_.back().name != file.name || files_.back().path != file.path ||
+      files_.back().includeLine != file.includeLine) {
+    files_.push_back({std::string(file.name), std::string(file.path), file.includeLine});
+  }
   records_.push_back({line.lineNumber, files_.size() - 1, static_cast<std::uint32_t>(line.statementsBefore),
                       static_cast<std::uint16_t>(line.label), line.handling});
   if (line.handling == Handling::kLabelOnly) return;

@@ -22,8 +22,14 @@ class KeptLines {
     std::string name;
     std::string path;
     std::size_t includeLine = 0;  // for an included file, the main source's INCLUDE line
+  };
 
-    bool operator==(const File&) const = default;
+  // A line's file as its reader names it: compared with the last one kept,
+  // and copied only when the file changes.
+  struct FileNames {
+    std::string_view name;
+    std::string_view path;
+    std::size_t includeLine = 0;
   };
 
   // What pass 2 does with a kept line.
@@ -45,7 +51,7 @@ class KeptLines {
     Handling handling = Handling::kLabelOnly;
   };
 
-  void Keep(const Line& line, const File& file);
+  void Keep(const Line& line, const FileNames& file);
 
   // The kept lines one by one, from the first.
   class Cursor {

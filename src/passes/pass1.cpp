@@ -38,7 +38,7 @@ void KeepForPassTwo(const ScannedLine& line, std::size_t statementsBefore, std::
     kept.handling = Handling::kStatement;
   }
   bool included = source.FromInclude();
-  KeptLines::File file{source.InputFileName(), source.InputFileName()};
+  KeptLines::FileNames file{source.InputFileName(), source.InputFileName()};
   if (included) file = {source.IncludeFileName(), source.IncludePath(), source.MainLineNumber()};
   passOne.kept.Keep(kept, file);
 }

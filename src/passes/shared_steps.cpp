@@ -20,14 +20,6 @@ bool OpenIncludeFile(std::string_view rest, PassContext& context) {
   return context.source.OpenInclude(context.host, FileNameBeforeComment(rest));
 }
 
-EncodeContext EncodeContextOf(const PassContext& context) {
-  return {context.symbols, context.pass.passTwo, context.pass.locationCounter, ReferencesOf(context)};
-}
-
-CrossReference* ReferencesOf(const PassContext& context) {
-  return context.pass.passTwo ? nullptr : context.references;
-}
-
 void AdvanceLocation(std::size_t size, PassState& pass) {
   pass.locationCounter += static_cast<std::int32_t>(size);
   if (pass.locationCounter > kCodeMemorySize) throw FatalError(ErrorCode::kCodeTooLarge);

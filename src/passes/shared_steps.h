@@ -20,12 +20,16 @@ void MoveToOrg(std::string_view line, PassContext& context);
 // True when the file has lines and is now the one being read.
 bool OpenIncludeFile(std::string_view rest, PassContext& context);
 
-// The encoder's view of where the passes stand.
-EncodeContext EncodeContextOf(const PassContext& context);
-
 // Where pass 1 notes the names it meets; nothing in pass 2, which meets
-// them again.
-CrossReference* ReferencesOf(const PassContext& context);
+// them again. Inline, as both run once a statement.
+inline CrossReference* ReferencesOf(const PassContext& context) {
+  return context.pass.passTwo ? nullptr : context.references;
+}
+
+// The encoder's view of where the passes stand.
+inline EncodeContext EncodeContextOf(const PassContext& context) {
+  return {context.symbols, context.pass.passTwo, context.pass.locationCounter, ReferencesOf(context)};
+}
 
 // Moves the location counter past a statement of `size` bytes.
 void AdvanceLocation(std::size_t size, PassState& pass);
