@@ -72,7 +72,9 @@ void NoteLine(PassContext& context) {
                              source.LineNumber());
 }
 
-void HandleLine(const ScannedLine& line, PassContext& context) {
+// Inlined in both of Pass1Line's paths: a run without warnings pays one
+// branch a line for them, not a call as well.
+[[gnu::always_inline]] inline void HandleLine(const ScannedLine& line, PassContext& context) {
   if (context.references != nullptr) NoteLine(context);
   std::size_t statementsBefore = context.pass.passOne.statements.size();
   std::size_t label = 0;

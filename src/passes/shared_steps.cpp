@@ -20,11 +20,6 @@ bool OpenIncludeFile(std::string_view rest, PassContext& context) {
   return context.source.OpenInclude(context.host, FileNameBeforeComment(rest));
 }
 
-void AdvanceLocation(std::size_t size, PassState& pass) {
-  pass.locationCounter += static_cast<std::int32_t>(size);
-  if (pass.locationCounter > kCodeMemorySize) throw FatalError(ErrorCode::kCodeTooLarge);
-}
-
 void PassesDisagree() { throw FatalError(ErrorCode::kPassesDisagree); }
 
 }  // namespace tevron

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/code.h"
+#include "common/error.h"
 #include "encoder/encoder.h"
 #include "passes/pass_context.h"
 
@@ -31,8 +32,12 @@ inline EncodeContext EncodeContextOf(const PassContext& context) {
   return {context.symbols, context.pass.passTwo, context.pass.locationCounter, ReferencesOf(context)};
 }
 
-// Moves the location counter past a statement of `size` bytes.
-void AdvanceLocation(std::size_t size, PassState& pass);
+// Moves the location counter past a statement of `size` bytes. Inline:
+// both passes do it once a statement.
+inline void AdvanceLocation(std::size_t size, PassState& pass) {
+  pass.locationCounter += static_cast<std::int32_t>(size);
+  if (pass.locationCounter > kCodeMemorySize) throw FatalError(ErrorCode::kCodeTooLarge);
+}
 
 // The run stops when the passes disagree, rather than write code whose
 // labels point elsewhere.
