@@ -1,6 +1,6 @@
 // Drives whole runs over the in-memory host and checks what they leave.
 //
-// An input is four control bytes and then parts split by NUL bytes:
+// An input is five control bytes and then parts split by NUL bytes:
 //   byte 0  bits 0-2: /H, /L, /B; bit 3: options and source name in lower
 //           case; bit 4: one more argument ("?" with bit 5, else "/X");
 //           bits 6-7: the source named F.ASM, ./F.ASM, SUB/F.ASM or not at all
@@ -10,9 +10,12 @@
 //           there (see AtOutputNames)
 //   byte 2  bits 0-2: the host failure (see Failure); bits 3-7: the file it
 //           strikes, in the order main source, definition file, the other
-//           files, then the three outputs
+//           files, then the seven outputs (see kOutputs)
 //   byte 3  where the failure strikes: a read or write fails past byte 3
 //           squared
+//   byte 4  bits 0-2: /S, /G, /M; bit 3: /W; bits 4-5: no --diagnostics=,
+//           gnu, json, or gnu and then json; bit 6: -q; bit 7: the dash
+//           forms (-S, --quiet) instead of the slash forms (/S, -Q)
 //   parts   the main source, the contents of 8051.DEF (when empty, three
 //           plain EQUs), then pairs of a file name and its contents
 //
@@ -24,13 +27,23 @@
 // binary and of the listing's code column; after a failed one nothing the
 // run created may be left (unless its removal failed and the run said so).
 // After any run nothing else may have changed: a run removes only what it
-// created and the links it replaced by its outputs.
+// created and the links it replaced by its outputs. A good run made the
+// symbol table, the debug files and the dependency file exactly when asked
+// for them, and the .ihx holds the same bytes as the HEX.
+//
+// The options of byte 4 change one thing each, checked against the same run
+// without them: /S /G /M add their files and change nothing else; -q
+// empties standard output (the usage text still shows) and changes nothing
+// else; /W and --diagnostics= change standard error alone.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -46,6 +59,22 @@
 namespace {
 
 using tevron::MemoryHost;
+
+constexpr std::size_t kControlBytes = 5;
+using Control = std::array<std::uint8_t, kControlBytes>;
+
+// The bits of byte 4.
+constexpr std::uint8_t kSymbols = 1;
+constexpr std::uint8_t kDebug = 2;
+constexpr std::uint8_t kDepend = 4;
+constexpr std::uint8_t kNewOutputs = kSymbols | kDebug | kDepend;
+constexpr std::uint8_t kWarnings = 8;
+constexpr std::uint8_t kDiagnostics = 0x30;
+constexpr std::uint8_t kQuiet = 0x40;
+constexpr std::uint8_t kDashForms = 0x80;
+
+// The names of every output a run may make, HEX, listing, binary first.
+const char* const kOutputs[] = {"F.HEX", "F.LST", "F.BIN", "F.SYM", "F.ihx", "F.cdb", "F.D"};
 
 constexpr const char* kShippedFolder = "/usr/share/tevron/defs";
 constexpr const char* kDefaultDefinitions = "chip\r\n*\r\nACC EQU 0E0H\r\nB EQU 0F0H\r\nCY EQU 0D7H\r\n";
@@ -109,21 +138,35 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::vector<std::string> Arguments(std::uint8_t flags) {
+std::vector<std::string> Arguments(const Control& control) {
+  std::uint8_t flags = control[0];
+  std::uint8_t more = control[4];
   bool lower = (flags & 8) != 0;
+  auto spelt = [lower](std::string option) { return lower ? Lower(std::move(option)) : option; };
   std::vector<std::string> arguments;
   const char* options[] = {"/H", "/L", "/B"};
   for (int bit = 0; bit < 3; ++bit) {
-    if (flags & (1 << bit)) arguments.push_back(lower ? Lower(options[bit]) : options[bit]);
+    if (flags & (1 << bit)) arguments.push_back(spelt(options[bit]));
   }
+  const char* moreOptions[] = {"/S", "/G", "/M", "/W"};
+  for (int bit = 0; bit < 4; ++bit) {
+    std::string option = moreOptions[bit];
+    if (more & kDashForms) option[0] = '-';
+    if (more & (1 << bit)) arguments.push_back(spelt(option));
+  }
+  int diagnostics = (more & kDiagnostics) >> 4;
+  if (diagnostics & 1) arguments.emplace_back("--diagnostics=gnu");
+  if (diagnostics & 2) arguments.emplace_back("--diagnostics=json");
   if (flags & 16) arguments.emplace_back(flags & 32 ? "?" : "/X");
   const char* sources[] = {"F.ASM", "./F.ASM", "SUB/F.ASM", nullptr};
-  if (const char* source = sources[flags >> 6]) arguments.push_back(lower ? Lower(source) : source);
+  if (const char* source = sources[flags >> 6]) arguments.push_back(spelt(source));
+  // After the source: -q counts wherever it stands.
+  if (more & kQuiet) arguments.push_back(more & kDashForms ? "--quiet" : spelt("-Q"));
   return arguments;
 }
 
 // The files of the run before it starts; gives the names a failure may strike.
-std::vector<std::string> FillHost(MemoryHost& host, const std::uint8_t* control,
+std::vector<std::string> FillHost(MemoryHost& host, const Control& control,
                                   const std::vector<std::string>& parts) {
   std::string mainPath = (control[0] >> 6) == 2 ? "SUB/F.ASM" : "F.ASM";
   const char* cpuLine = kCpuLines[control[1] & 7];
@@ -141,7 +184,7 @@ std::vector<std::string> FillHost(MemoryHost& host, const std::uint8_t* control,
     host.files[name] = parts[part + 1];
     targets.push_back(name);
   }
-  for (const char* output : {"F.HEX", "F.LST", "F.BIN"}) {
+  for (const char* output : kOutputs) {
     if (control[1] & 8) host.files[output] = "stale\r\n";
     switch (static_cast<AtOutputNames>((control[1] >> 4) & 3)) {
       case AtOutputNames::kSymbolicLinks: host.links[output] = "KEEP.TXT"; break;
@@ -160,7 +203,7 @@ std::vector<std::string> FillHost(MemoryHost& host, const std::uint8_t* control,
   return targets;
 }
 
-void InjectFailure(MemoryHost& host, const std::uint8_t* control, const std::vector<std::string>& targets) {
+void InjectFailure(MemoryHost& host, const Control& control, const std::vector<std::string>& targets) {
   const std::string& target = targets[(control[2] >> 3) % targets.size()];
   std::size_t limit = std::size_t{control[3]} * control[3];
   switch (static_cast<Failure>(control[2] & 7)) {
@@ -175,9 +218,13 @@ void InjectFailure(MemoryHost& host, const std::uint8_t* control, const std::vec
   }
 }
 
-std::optional<std::string> CreatedWithExtension(const MemoryHost& host, const char* extension) {
+bool HasExtension(const std::string& name, std::string_view extension) {
+  return name.size() >= extension.size() && Lower(name.substr(name.size() - extension.size())) == Lower(std::string(extension));
+}
+
+std::optional<std::string> CreatedWithExtension(const MemoryHost& host, std::string_view extension) {
   for (const std::string& name : host.created) {
-    if (name.size() >= 4 && Lower(name.substr(name.size() - 4)) == Lower(extension)) return name;
+    if (HasExtension(name, extension)) return name;
   }
   return std::nullopt;
 }
@@ -254,8 +301,28 @@ std::map<unsigned, int> DecodeListing(const std::string& listing) {
   return bytes;
 }
 
-void CheckGoodRun(const MemoryHost& host) {
+// A good run left each output it was asked for and no other.
+void CheckOutputsAsked(const MemoryHost& host, const Control& control) {
+  const bool asked[] = {(control[0] & 1) != 0,      (control[0] & 2) != 0,     (control[0] & 4) != 0,
+                        (control[4] & kSymbols) != 0, (control[4] & kDebug) != 0, (control[4] & kDebug) != 0,
+                        (control[4] & kDepend) != 0};
+  for (std::size_t k = 0; k < std::size(kOutputs); ++k) {
+    std::string_view name = kOutputs[k];
+    std::optional<std::string> made = CreatedWithExtension(host, name.substr(1));
+    Require(made.has_value() == asked[k], "an output made that was not asked for, or none made that was");
+    Require(!made || host.HasFile(*made), "an output of a good run gone");
+  }
+}
+
+void CheckGoodRun(const MemoryHost& host, const Control& control) {
+  bool usage = (control[0] & 48) == 48;
+  if (!usage) CheckOutputsAsked(host, control);
   std::optional<std::string> hex = CreatedWithExtension(host, ".HEX");
+  std::optional<std::string> debugImage = CreatedWithExtension(host, ".ihx");
+  if (hex && debugImage) {
+    Require(DecodeHex(host.File(*debugImage)) == DecodeHex(host.File(*hex)), "the .ihx and the HEX differ");
+  }
+  if (!hex) hex = debugImage;
   if (!hex) return;
   std::map<unsigned, int> code = DecodeHex(host.File(*hex));
   if (std::optional<std::string> binary = CreatedWithExtension(host, ".BIN")) {
@@ -329,9 +396,9 @@ void CheckFailedRun(const MemoryHost& host) {
 }
 
 // One run of the input, with the control bytes as given.
-int Run(const std::uint8_t* control, const std::vector<std::string>& parts, MemoryHost& host, Before& before,
+int Run(const Control& control, const std::vector<std::string>& parts, MemoryHost& host, Before& before,
         tevron::DiagnosticSink* frontEnd = nullptr) {
-  host.arguments = Arguments(control[0]);
+  host.arguments = Arguments(control);
   std::vector<std::string> targets = FillHost(host, control, parts);
   InjectFailure(host, control, targets);
   before = SnapshotOf(host);
@@ -343,7 +410,7 @@ struct Collected : tevron::DiagnosticSink {
   std::vector<tevron::Diagnostic> all;
 };
 
-void CheckSameWithWarnings(const std::uint8_t* control, const std::vector<std::string>& parts,
+void CheckSameWithWarnings(const Control& control, const std::vector<std::string>& parts,
                            const MemoryHost& plain, int exitCode) {
   MemoryHost host;
   Before before;
@@ -363,33 +430,96 @@ void CheckSameWithWarnings(const std::uint8_t* control, const std::vector<std::s
 // input without /L must give the same console text, exit code and files,
 // apart from the listing. Only where no failure is injected, which could
 // strike the listing itself.
-void CheckSameWithoutListing(const std::uint8_t* control, const std::vector<std::string>& parts,
-                             const MemoryHost& withListing, int exitCode) {
+// The files but those named with one of the extensions.
+std::map<std::string, std::string> FilesBut(const MemoryHost& host, std::initializer_list<std::string_view> extensions) {
+  std::map<std::string, std::string> kept;
+  for (const auto& file : host.files) {
+    if (std::none_of(extensions.begin(), extensions.end(),
+                     [&file](std::string_view extension) { return HasExtension(file.first, extension); })) {
+      kept.insert(file);
+    }
+  }
+  return kept;
+}
+
+// A failure injected, or special files at the output names, may strike an
+// output that only one of two runs makes.
+bool OutputsMayFail(const Control& control) {
   bool failureInjected = static_cast<Failure>(control[2] & 7) != Failure::kNone;
   bool specialFiles = static_cast<AtOutputNames>((control[1] >> 4) & 3) == AtOutputNames::kSpecialFiles;
-  if ((control[0] & 2) == 0 || failureInjected || specialFiles) return;
-  std::uint8_t changed[4] = {static_cast<std::uint8_t>(control[0] & ~2), control[1], control[2], control[3]};
+  return failureInjected || specialFiles;
+}
+
+// Pass 2 works from what pass 1 kept when it writes no listing: the same
+// input without /L must give the same console text, exit code and files,
+// apart from the listing and the dependency file that names it.
+void CheckSameWithoutListing(const Control& control, const std::vector<std::string>& parts,
+                             const MemoryHost& withListing, int exitCode) {
+  if ((control[0] & 2) == 0 || OutputsMayFail(control)) return;
+  Control changed = control;
+  changed[0] &= ~2;
   MemoryHost host;
   Before before;
   Require(Run(changed, parts, host, before) == exitCode, "another exit code without the listing");
   Require(host.out == withListing.out, "other console text without the listing");
   Require(host.err == withListing.err, "other messages without the listing");
-  auto withoutListings = [](const std::map<std::string, std::string>& files) {
-    std::map<std::string, std::string> kept;
-    for (const auto& [name, contents] : files) {
-      if (Lower(name) != "f.lst" && Lower(name) != "sub/f.lst") kept[name] = contents;
-    }
-    return kept;
-  };
-  Require(withoutListings(host.files) == withoutListings(withListing.files), "other files without the listing");
+  Require(FilesBut(host, {".LST", ".D"}) == FilesBut(withListing, {".LST", ".D"}), "other files without the listing");
+}
+
+// /S /G /M add their files and change nothing else.
+void CheckSameWithoutNewOutputs(const Control& control, const std::vector<std::string>& parts,
+                                const MemoryHost& withThem, int exitCode) {
+  if ((control[4] & kNewOutputs) == 0 || OutputsMayFail(control)) return;
+  Control changed = control;
+  changed[4] &= ~kNewOutputs;
+  MemoryHost host;
+  Before before;
+  Require(Run(changed, parts, host, before) == exitCode, "another exit code without /S /G /M");
+  Require(host.out == withThem.out, "other console text without /S /G /M");
+  Require(host.err == withThem.err, "other messages without /S /G /M");
+  std::initializer_list<std::string_view> theirs = {".SYM", ".ihx", ".cdb", ".D"};
+  Require(FilesBut(host, theirs) == FilesBut(withThem, theirs), "other files without /S /G /M");
+}
+
+// -q empties standard output, but for the usage text, and changes nothing
+// else.
+void CheckSameWithoutQuiet(const Control& control, const std::vector<std::string>& parts, const MemoryHost& quiet,
+                           int exitCode) {
+  if ((control[4] & kQuiet) == 0) return;
+  Control changed = control;
+  changed[4] &= ~kQuiet;
+  MemoryHost host;
+  Before before;
+  Require(Run(changed, parts, host, before) == exitCode, "another exit code without -q");
+  bool usage = (control[0] & 48) == 48;
+  Require(usage ? host.out.ends_with(quiet.out) : quiet.out.empty(), "console text in a quiet run");
+  Require(host.err == quiet.err, "other messages without -q");
+  Require(host.files == quiet.files, "other files without -q");
+}
+
+// /W and --diagnostics= change standard error alone. Gives the messages of
+// the run without them.
+std::string CheckSameWithoutWarnings(const Control& control, const std::vector<std::string>& parts,
+                                     const MemoryHost& withThem, int exitCode) {
+  if ((control[4] & (kWarnings | kDiagnostics)) == 0) return withThem.err;
+  Control changed = control;
+  changed[4] &= ~(kWarnings | kDiagnostics);
+  MemoryHost host;
+  Before before;
+  Require(Run(changed, parts, host, before) == exitCode, "another exit code without /W");
+  Require(host.out == withThem.out, "other console text without /W");
+  Require(host.files == withThem.files, "other files without /W");
+  Require(host.err.empty() == withThem.err.empty() || (control[4] & kWarnings) != 0, "messages come or go without /W");
+  return host.err;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  const std::uint8_t* control = data;
-  std::vector<std::string> parts = SplitParts(data + 4, size - 4);
+  if (size < kControlBytes) return 0;
+  Control control{};
+  std::copy(data, data + kControlBytes, control.begin());
+  std::vector<std::string> parts = SplitParts(data + kControlBytes, size - kControlBytes);
   MemoryHost host;
   Before before;
   int exitCode = Run(control, parts, host, before);
@@ -397,15 +527,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(exitCode == 0 || exitCode == 1, "an exit code other than 0 and 1");
   Require(!PassesDisagreed(host.err), "the passes disagree");
   CheckUntouched(host, before);
+  // The warnings /W prints make no message of a good run.
+  std::string messages = CheckSameWithoutWarnings(control, parts, host, exitCode);
   if (exitCode == 1) {
     Require(!host.err.empty(), "a failed run without a message");
     CheckFailedRun(host);
-  } else if (!host.err.empty()) {
+  } else if (!messages.empty()) {
     Require(host.created.empty(), "a good run with a message");
   } else {
-    CheckGoodRun(host);
+    CheckGoodRun(host, control);
   }
   CheckSameWithoutListing(control, parts, host, exitCode);
+  CheckSameWithoutNewOutputs(control, parts, host, exitCode);
+  CheckSameWithoutQuiet(control, parts, host, exitCode);
   CheckSameWithWarnings(control, parts, host, exitCode);
   return 0;
 }
