@@ -29,7 +29,8 @@
 // After any run nothing else may have changed: a run removes only what it
 // created and the links it replaced by its outputs. A good run made the
 // symbol table, the debug files and the dependency file exactly when asked
-// for them, and the .ihx holds the same bytes as the HEX.
+// for them, the .ihx holds the same bytes as the HEX, and each label of the
+// symbol table has the address the listing shows at its line.
 //
 // The options of byte 4 change one thing each, checked against the same run
 // without them: /S /G /M add their files and change nothing else; -q
@@ -301,6 +302,76 @@ std::map<unsigned, int> DecodeListing(const std::string& listing) {
   return bytes;
 }
 
+// A file's name without its folders, in upper case: the listing's banners
+// and the symbol table spell the same file in different ways.
+std::string FileKey(std::string_view name) {
+  std::size_t slash = name.find_last_of('/');
+  std::string base(slash == std::string_view::npos ? name : name.substr(slash + 1));
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return base;
+}
+
+// A source line as the listing names it: its file and its number.
+using ListedLine = std::pair<std::string, unsigned>;
+constexpr unsigned kNoAddress = ~0U;
+constexpr unsigned kTwice = ~0U - 1;
+
+// The address each numbered listing line shows, kNoAddress where it shows
+// none, kTwice for a file and line listed more than once (a file included
+// twice, or two files of one name).
+std::map<ListedLine, unsigned> ListedAddresses(const std::string& listing, const std::string& mainFile) {
+  std::map<ListedLine, unsigned> addresses;
+  std::string file = FileKey(mainFile);
+  constexpr std::string_view kBanner = "Zbior: \"";
+  for (const std::string& line : Lines(listing)) {
+    if (line.rfind(kBanner, 0) == 0 && line.size() > kBanner.size() && line.back() == '"') {
+      file = FileKey(std::string_view(line).substr(kBanner.size(), line.size() - kBanner.size() - 1));
+      continue;
+    }
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[start]))) continue;
+    std::size_t digits = start;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+    if (digits - start > 9) continue;
+    auto number = static_cast<unsigned>(std::stoul(line.substr(start, digits - start)));
+    std::size_t at = digits >= 6 ? digits + 2 : 7;
+    bool hasAddress = line.size() >= at + 4 && (line.size() == at + 4 || line[at + 4] == ' ');
+    for (std::size_t k = 0; hasAddress && k < 4; ++k) hasAddress = HexDigit(line[at + k]) >= 0;
+    unsigned address = hasAddress ? static_cast<unsigned>(std::stoul(line.substr(at, 4), nullptr, 16)) : kNoAddress;
+    auto [entry, added] = addresses.emplace(ListedLine{file, number}, address);
+    if (!added) entry->second = kTwice;
+  }
+  return addresses;
+}
+
+// Every label of the symbol table has the address the listing shows at the
+// line that defines it.
+void CheckLabelsAgainstListing(const std::string& symbols, const std::string& listing) {
+  std::vector<std::string> lines = Lines(symbols);
+  constexpr std::string_view kTitle = "Tablica symboli: \"";
+  Require(!lines.empty() && lines[0].rfind(kTitle, 0) == 0 && lines[0].back() == '"', "no symbol table title");
+  std::map<ListedLine, unsigned> listed =
+      ListedAddresses(listing, lines[0].substr(kTitle.size(), lines[0].size() - kTitle.size() - 1));
+  for (const std::string& line : lines) {
+    if (line == "Symbole wedlug wartosci:") return;
+    std::istringstream fields(line);
+    std::string name;
+    std::string kind;
+    std::string value;
+    std::string place;
+    fields >> name >> kind >> value;
+    if (kind != "etykieta" || line.rfind(' ', 0) == 0) continue;
+    for (std::string field; fields >> field;) place = field;
+    std::size_t colon = place.find_last_of(':');
+    if (colon == std::string::npos || colon + 1 == place.size() || value.size() != 5) continue;
+    if (place.find_first_not_of("0123456789", colon + 1) != std::string::npos || place.size() - colon > 10) continue;
+    auto found = listed.find({FileKey(place.substr(0, colon)), static_cast<unsigned>(std::stoul(place.substr(colon + 1)))});
+    if (found == listed.end() || found->second == kTwice) continue;
+    Require(found->second != kNoAddress, "a label on a listing line without an address");
+    Require(found->second == std::stoul(value.substr(0, 4), nullptr, 16), "a label's value is not its listed address");
+  }
+}
+
 // A good run left each output it was asked for and no other.
 void CheckOutputsAsked(const MemoryHost& host, const Control& control) {
   const bool asked[] = {(control[0] & 1) != 0,      (control[0] & 2) != 0,     (control[0] & 4) != 0,
@@ -322,6 +393,9 @@ void CheckGoodRun(const MemoryHost& host, const Control& control) {
   if (hex && debugImage) {
     Require(DecodeHex(host.File(*debugImage)) == DecodeHex(host.File(*hex)), "the .ihx and the HEX differ");
   }
+  std::optional<std::string> symbols = CreatedWithExtension(host, ".SYM");
+  std::optional<std::string> listing = CreatedWithExtension(host, ".LST");
+  if (symbols && listing) CheckLabelsAgainstListing(host.File(*symbols), host.File(*listing));
   if (!hex) hex = debugImage;
   if (!hex) return;
   std::map<unsigned, int> code = DecodeHex(host.File(*hex));
@@ -334,7 +408,7 @@ void CheckGoodRun(const MemoryHost& host, const Control& control) {
       Require(static_cast<unsigned char>(image[address]) == expected, "binary and HEX differ");
     }
   }
-  if (std::optional<std::string> listing = CreatedWithExtension(host, ".LST")) {
+  if (listing) {
     Require(DecodeListing(host.File(*listing)) == code, "listing and HEX differ");
   }
 }
