@@ -7,6 +7,7 @@
 #include <optional>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tevron {
@@ -98,5 +99,12 @@ class FatalError : public std::exception {
   std::string definitionText_;
   std::string subject_;
 };
+
+// Raises `code` naming `subject`. Out of line and cold: built inline, the
+// text cost every hot function that may raise such an error registers to
+// save and restore on each call.
+[[noreturn, gnu::cold, gnu::noinline]] inline void RaiseNaming(ErrorCode code, std::string_view subject) {
+  throw FatalError(code).AttachSubject(std::string(subject));
+}
 
 }  // namespace tevron

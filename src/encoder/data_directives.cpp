@@ -44,10 +44,10 @@ std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::
   if (!value) {
     if (references != nullptr) references->Use(item, NameRule::kEqu);
     auto equ = symbols.equs.Find(NameKey::Cut(item));
-    if (!equ) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(item));
+    if (!equ) RaiseNaming(ErrorCode::kUndefinedLabel, item);
     value = *equ;
   }
-  if (*value > maximum) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(item));
+  if (*value > maximum) RaiseNaming(ErrorCode::kOutOfRange, item);
   return *value;
 }
 

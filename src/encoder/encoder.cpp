@@ -165,7 +165,7 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
   if (name == "DD") return EncodeDd(statement, code);
   ScanOperands(statement, split);
   const Mnemonic* mnemonic = FindMnemonic(name);
-  if (mnemonic == nullptr) throw FatalError(ErrorCode::kUnknownMnemonic).AttachSubject(std::string(statement));
+  if (mnemonic == nullptr) RaiseNaming(ErrorCode::kUnknownMnemonic, statement);
   if (split.operandCount < mnemonic->operandCount) throw FatalError(mnemonic->fewerError);
   if (split.operandCount > mnemonic->operandCount) throw FatalError(mnemonic->moreError);
   // Operands past the count are empty, of kind kValue.

@@ -38,7 +38,7 @@ std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& 
 // A code address that pass 1 cannot know yet: its placeholders, or error 18
 // in pass 2.
 void Unresolved(std::string_view text, int width, const EncodeContext& context, FieldBytes& field) {
-  if (context.passTwo) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(text));
+  if (context.passTwo) RaiseNaming(ErrorCode::kUndefinedLabel, text);
   for (int k = 0; k < width; ++k) field.AppendPlaceholder();
 }
 
@@ -77,8 +77,8 @@ OperandKind KindOf(std::string_view operand) {
 
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {
   std::optional<std::int32_t> value = ValueOf(text, context, nullptr);
-  if (!value) throw FatalError(ErrorCode::kUndefinedLabel).AttachSubject(std::string(text));
-  if (*value > 255) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
+  if (!value) RaiseNaming(ErrorCode::kUndefinedLabel, text);
+  if (*value > 255) RaiseNaming(ErrorCode::kOutOfRange, text);
   return static_cast<std::uint8_t>(*value);
 }
 
@@ -108,13 +108,13 @@ FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeC
   if (context.locationCounter + 2 < kBlockOf11Bits) {
     // In the first 2 KB block the target is an absolute 11-bit address; the
     // division of a negative target truncates toward zero.
-    if (target > kBlockOf11Bits - 1) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
+    if (target > kBlockOf11Bits - 1) RaiseNaming(ErrorCode::kOutOfRange, text);
   } else {
     // Further up the chip keeps the top five bits of the address after the
     // instruction (modulo 64 KB), so the target must lie in that 2 KB block.
     std::int32_t block = ((context.locationCounter + 2) & 0xFFFF) & ~(kBlockOf11Bits - 1);
     if (target < 0 || target > 0xFFFF || (target & ~(kBlockOf11Bits - 1)) != block) {
-      throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
+      RaiseNaming(ErrorCode::kOutOfRange, text);
     }
     target &= kBlockOf11Bits - 1;
   }
@@ -137,11 +137,11 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
   std::uint32_t distance;
   if (next >= *target) {
     std::uint32_t back = (next - *target) % 65536;
-    if (back > 128) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
+    if (back > 128) RaiseNaming(ErrorCode::kOutOfRange, text);
     distance = 256 - back;
   } else {
     distance = (*target - next) % 65536;
-    if (distance > 127) throw FatalError(ErrorCode::kOutOfRange).AttachSubject(std::string(text));
+    if (distance > 127) RaiseNaming(ErrorCode::kOutOfRange, text);
   }
   // A distance from where the statement stands to a label.
   FieldBytes field = OneByte(distance);

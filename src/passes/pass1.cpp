@@ -11,9 +11,7 @@ namespace {
 std::size_t DefineLabel(std::string_view field, PassContext& context) {
   SymbolTables& symbols = context.symbols;
   NameKey key = NameKey::Cut(field);
-  if (symbols.equs.Find(key) || symbols.labels.Find(key)) {
-    throw FatalError(ErrorCode::kDuplicateLabel).AttachSubject(std::string(field));
-  }
+  if (symbols.equs.Find(key) || symbols.labels.Find(key)) RaiseNaming(ErrorCode::kDuplicateLabel, field);
   auto address = static_cast<std::uint16_t>(context.pass.locationCounter);
   symbols.labels.Append(key, address);
   if (context.references != nullptr) context.references->Define(SymbolKind::kLabel, key.Name(), field, address);
