@@ -437,7 +437,9 @@ struct Before {
 Before SnapshotOf(const MemoryHost& host) { return {host.files, host.links, host.hardLinks, host.specialFiles}; }
 
 // Every file the run did not create is as it was; no link appeared, and one
-// went only where an output was made in its place; no special file changed.
+// went only where an output was made in its place, or where the create of
+// that output failed once the link was out of its way (the run then names
+// the output it could not write); no special file changed.
 void CheckUntouched(const MemoryHost& host, const Before& before) {
   for (const auto& [name, contents] : host.files) {
     if (host.created.count(name) != 0) continue;
@@ -451,7 +453,9 @@ void CheckUntouched(const MemoryHost& host, const Before& before) {
   for (const auto* links : {&before.links, &before.hardLinks}) {
     for (const auto& [name, target] : *links) {
       bool kept = host.links.count(name) + host.hardLinks.count(name) != 0;
-      Require(kept || host.created.count(name) != 0, "a link went that no output replaced");
+      bool createFailed = host.failingCreates.count(name) != 0 && host.removed.count(name) != 0 &&
+                          host.err.find(name) != std::string::npos;
+      Require(kept || createFailed || host.created.count(name) != 0, "a link went that no output replaced");
     }
   }
   for (const auto& [name, target] : host.links) Require(before.links.count(name) != 0, "a link appeared");
