@@ -49,10 +49,11 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   Code code;
   OpenField open;
   EncodeStatement(line.Statement(), EncodeContextOf(context), code, &open);
+  bool final = code.Final();  // before Record's stores, which would make it be asked again
   context.pass.passOne.Record(code, open);
   if (context.references != nullptr) context.references->Code(context.pass.locationCounter, code.Size());
   AdvanceLocation(code.Size(), context.pass);
-  return !code.Final();
+  return !final;
 }
 
 void DefineEqu(const ScannedLine& line, PassContext& context) {

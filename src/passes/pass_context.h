@@ -39,11 +39,13 @@ struct PassOneRecord {
 
   // A statement as encoded; `open` as the encoder described it.
   void Record(const Code& code, const OpenField& open) {
-    statements.push_back({static_cast<std::uint8_t>(code.Size()), code.Final()});
+    // Asked once: after the stores below the compiler would ask again.
+    bool final = code.Final();
+    statements.push_back({static_cast<std::uint8_t>(code.Size()), final});
     // A few bytes each: a loop is cheaper here than the call of memcpy
     // (insert costs 0.2 % more instructions at the limits).
     for (std::uint8_t byte : code.Bytes()) bytes.push_back(byte);
-    if (!code.Final()) openFields.push_back(open);
+    if (!final) openFields.push_back(open);
   }
 
   std::vector<Statement> statements;  // every encoded statement, in source order
