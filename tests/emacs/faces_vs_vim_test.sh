@@ -13,7 +13,7 @@ groups=$(mktemp -d)
 trap 'rm -rf "$groups"' EXIT
 sources=("$tree"/examples/*.asm "$tree/tests/vscode/tokens.asm")
 for file in "${sources[@]}"; do
-  vim -es -N -u NONE -i NONE --cmd "set rtp^=$tree/contrib/vim" --cmd 'filetype on' --cmd 'syntax on' \
+  vim -es -N -n -u NONE -i NONE --cmd "set rtp^=$tree/contrib/vim" --cmd 'filetype on' --cmd 'syntax on' \
     -c 'set filetype=tevron' -c "let g:out = '$groups/$(basename "$file").json'" \
     -c "source $tree/tests/vscode/syntax_groups.vim" -c 'qa!' "$file" </dev/null >/dev/null
 done
