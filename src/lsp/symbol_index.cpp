@@ -58,7 +58,10 @@ std::string HexText(std::uint16_t value, int width) {
 namespace {
 
 // Where a spelling stands in a line as a whole word, in any case, from `from`.
+// A label or EQU may be declared with an empty name (`: EQU 5`), and an
+// empty operand finds it: such a name stands at no place of its own.
 std::size_t FindWord(std::string_view line, std::string_view spelling, std::size_t from) {
+  if (spelling.empty()) return std::string::npos;
   std::string upperLine = UpperAscii(line);
   std::string upperSpelling = UpperAscii(spelling);
   for (std::size_t at = upperLine.find(upperSpelling, from); at != std::string::npos;

@@ -200,6 +200,19 @@ TEST_F(ServerTest, HoverDefinitionAndReferencesOfEachKindOfName) {
   EXPECT_EQ(symbols[1]["name"], "START");
 }
 
+// `: EQU 5` declares a name of no characters, and `MOV A,#` (an empty
+// operand) uses it: a name that stands at no column must not be looked for
+// again and again at the same one.
+TEST_F(ServerTest, NamesOfNoCharactersAreAnsweredWithoutHanging) {
+  Initialize();
+  for (const char* text : {"CPU CHIP.DEF\n: EQU 5\n  MOV A,#\n  END\n", "CPU CHIP.DEF\n: NOP\n  SJMP \n  END\n"}) {
+    Open("/w/a.asm", text);
+    Json symbols = Request("textDocument/documentSymbol", {{"textDocument", {{"uri", "file:///w/a.asm"}}}})["result"];
+    EXPECT_TRUE(symbols.is_array()) << text;
+    EXPECT_TRUE(At("textDocument/references", "/w/a.asm", 2, 9)["result"].is_array()) << text;
+  }
+}
+
 TEST_F(ServerTest, WarningsAreShownWithoutSlashWAndNeverAsErrors) {
   Initialize();
   std::map<std::string, Json> published = Open("/w/a.asm", "CPU CHIP.DEF\nBLINK_LOOP_1: NOP\n  SJMP BLINK_LOOP_2\n  END\n");
