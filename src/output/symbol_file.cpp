@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,27 +16,44 @@ namespace {
 
 constexpr std::size_t kLineWidth = 79;
 constexpr std::size_t kKindWidth = 10;
-constexpr std::string_view kIndent = "    ";
-constexpr std::string_view kLineEnd = "\r\n";
 
 // Every gap between two columns of a line is narrower than this, so one
 // copy of a constant pads it, whatever its width.
 constexpr std::string_view kBlanks = "                ";
 
-std::string_view KindWord(SymbolKind kind) {
-  switch (kind) {
-    case SymbolKind::kLabel: return "etykieta";
-    case SymbolKind::kEqu: return "EQU";
-    case SymbolKind::kDefinition: return "definicja";
-  }
-  return "";
+// The texts a line is built from go out in one copy of a fixed size each
+// where they are short enough: the constant ones are held in this many
+// bytes, blanks after the text.
+constexpr std::size_t kCopy = 16;
+// A file's name is copied in this many bytes where it fits, and a line's
+// room holds this many bytes beyond its text.
+constexpr std::size_t kFileCopy = 32;
+
+struct FixedText {
+  std::array<char, kCopy> text;
+  std::size_t size;
+};
+
+constexpr FixedText Fixed(std::string_view text) {
+  FixedText fixed{{}, text.size()};
+  for (std::size_t i = 0; i < kCopy; ++i) fixed.text[i] = i < text.size() ? text[i] : ' ';
+  return fixed;
+}
+
+constexpr FixedText kLineEnd = Fixed("\r\n");
+constexpr FixedText kUsesLabel = Fixed("    uzycia");
+constexpr FixedText kSpellingLabel = Fixed("    pisownia ");
+
+const FixedText& KindWord(SymbolKind kind) {
+  static constexpr std::array<FixedText, 3> kWords{Fixed("etykieta"), Fixed("EQU"), Fixed("definicja")};
+  return kWords[static_cast<std::size_t>(kind)];
 }
 
 // "N": a label or EQU that nothing uses; "P": spelt in more than one way.
-std::string_view Marks(const CrossReferencedName& name) {
-  bool several = name.spellings.size() > 1;
-  if (!name.Used()) return several ? "NP" : "N";
-  return several ? "P" : "";
+// Both places, blanks where a mark is not.
+const char* Marks(const CrossReferencedName& name) {
+  static constexpr std::array<char, 8> kMarks{' ', ' ', 'P', ' ', 'N', ' ', 'N', 'P'};
+  return &kMarks[(name.Used() ? 0 : 4) + (name.spellings.size() > 1 ? 2 : 0)];
 }
 
 // A definition-file name appears only when the source uses it.
@@ -46,8 +64,32 @@ char* Put(char* at, std::string_view text) {
   return at + text.size();
 }
 
+char* Put(char* at, const FixedText& text) {
+  std::memcpy(at, text.text.data(), kCopy);
+  return at + text.size;
+}
+
+// A name or a spelling, most of them at most 16 characters: in two copies
+// of a fixed size that overlap, which read nothing beyond the text.
+inline char* PutShort(char* at, std::string_view text) {
+  const char* from = text.data();
+  std::size_t size = text.size();
+  if (size > 16) return Put(at, text);
+  if (size >= 8) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + size - 4, from + size - 4, 4);
+  } else if (size != 0) {
+    at[0] = from[0];
+    at[size / 2] = from[size / 2];
+    at[size - 1] = from[size - 1];
+  }
+  return at + size;
+}
+
 // Blanks after `at` up to the column counted from `start`, and two more.
-// The room of every line holds kBlanks beyond its text.
 char* PadTo(char* start, char* at, std::size_t column) {
   char* to = std::max(at, start + column) + 2;
   if (to - at <= static_cast<std::ptrdiff_t>(kBlanks.size())) {
@@ -68,40 +110,45 @@ constexpr auto kDecimalPairs = [] {
   return pairs;
 }();
 
-// Line numbers of a program at the limits have five digits at most.
+constexpr std::array<std::uint32_t, 10> kPowersOfTen{1,      10,      100,      1000,      10000,
+                                                     100000, 1000000, 10000000, 100000000, 1000000000};
+
+// From the number's bits: 1233 / 4096 is just above log10(2).
 std::size_t DecimalDigits(std::uint32_t value) {
-  if (value < 10) return 1;
-  if (value < 100) return 2;
-  if (value < 1000) return 3;
-  if (value < 10000) return 4;
-  if (value < 100000) return 5;
-  std::size_t count = 6;
-  for (value /= 1000000; value != 0; value /= 10) ++count;
-  return count;
+  auto guess = static_cast<std::size_t>((std::bit_width(value | 1) * 1233) >> 12);
+  return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// Writes the `count` digits of `value` (its DecimalDigits) at `at`, two at
-// a time from the last.
+char* PutPair(char* at, std::uint32_t pair) {
+  std::memcpy(at, &kDecimalPairs[2 * pair], 2);
+  return at + 2;
+}
+
+// Writes the `count` digits of `value` (its DecimalDigits) at `at`. Line
+// numbers of a program at the limits have five digits at most: those are
+// written two at a time, each count in its own steps.
 char* PutDecimal(char* at, std::uint32_t value, std::size_t count) {
+  switch (count) {
+    case 1: *at = static_cast<char>('0' + value); return at + 1;
+    case 2: return PutPair(at, value);
+    case 3: *at = static_cast<char>('0' + value / 100); return PutPair(at + 1, value % 100);
+    case 4: return PutPair(PutPair(at, value / 100), value % 100);
+    case 5: {
+      *at = static_cast<char>('0' + value / 10000);
+      std::uint32_t rest = value % 10000;
+      return PutPair(PutPair(at + 1, rest / 100), rest % 100);
+    }
+    default: break;
+  }
   char* end = at + count;
-  char* out = end;
-  while (value >= 100) {
-    out -= 2;
-    std::memcpy(out, &kDecimalPairs[2 * (value % 100)], 2);
-    value /= 100;
-  }
-  if (value >= 10) {
-    std::memcpy(out - 2, &kDecimalPairs[2 * value], 2);
-  } else {
-    out[-1] = static_cast<char>('0' + value);
-  }
+  for (char* out = end; out != at; value /= 10) *--out = static_cast<char>('0' + value % 10);
   return end;
 }
 
 char* PutValue(char* at, std::uint16_t value) {
-  at = PutHex(at, value, 4);
-  *at++ = 'H';
-  return at;
+  at = PutHexByte(PutHexByte(at, static_cast<std::uint8_t>(value >> 8)), static_cast<std::uint8_t>(value));
+  *at = 'H';
+  return at + 1;
 }
 
 // A few bytes each: a program at the limits has thousands.
@@ -114,25 +161,78 @@ struct ValueRow {
   std::string_view Name() const { return {name, length}; }
 };
 
+// Where each column ends, and two blanks later the next begins.
 constexpr std::size_t kKindColumn = kSymbolNameLength;
 constexpr std::size_t kValueColumn = kKindColumn + 2 + kKindWidth;
 constexpr std::size_t kMarksColumn = kValueColumn + 2 + 7;
 constexpr std::size_t kDefinitionColumn = kMarksColumn + 2 + 5;
 constexpr std::size_t kByValueNameColumn = 7;
 constexpr std::size_t kByValueKindColumn = 9 + kSymbolNameLength;
+constexpr std::size_t kValueSize = 5;
+
+// A name's line is its text and blanks, then copies that each bring their
+// blanks: a kind word with its blanks reaches the value, the blanks after
+// the value reach the definition.
+static_assert(kKindColumn + 2 + kCopy >= kValueColumn + 2);
+static_assert(kValueColumn + 2 + kValueSize + kBlanks.size() >= kDefinitionColumn + 2);
+static_assert(kByValueNameColumn + 2 - kValueSize <= kBlanks.size());
+
+// The texts of each file a line names, "FILE:" after a definition and
+// " FILE: " before its first line number among uses, each followed by
+// kCopy readable bytes.
+class FileTexts {
+ public:
+  explicit FileTexts(const std::vector<std::string>& files) {
+    for (const std::string& name : files) {
+      longestUse_ = std::max(longestUse_, name.size() + 3);
+      longestDefinition_ = std::max(longestDefinition_, name.size() + 1);
+      definitions_.push_back(Add(name + ":"));
+      uses_.push_back(Add(" " + name + ": "));
+    }
+  }
+
+  char* PutDefinition(char* at, std::uint32_t file) const { return Put(at, definitions_[file]); }
+  char* PutUse(char* at, std::uint32_t file) const { return Put(at, uses_[file]); }
+  std::size_t UseSize(std::uint32_t file) const { return uses_[file].size; }
+  std::size_t LongestDefinition() const { return longestDefinition_; }
+  std::size_t LongestUse() const { return longestUse_; }
+
+ private:
+  struct Entry {
+    std::size_t offset;
+    std::size_t size;
+  };
+
+  Entry Add(const std::string& text) {
+    Entry entry{characters_.size(), text.size()};
+    characters_ += text;
+    characters_.append(kFileCopy, ' ');
+    return entry;
+  }
+
+  char* Put(char* at, const Entry& entry) const {
+    const char* from = characters_.data() + entry.offset;
+    if (entry.size <= kFileCopy) {
+      std::memcpy(at, from, kFileCopy);
+    } else {
+      std::memcpy(at, from, entry.size);
+    }
+    return at + entry.size;
+  }
+
+  std::string characters_;
+  std::vector<Entry> definitions_;
+  std::vector<Entry> uses_;
+  std::size_t longestUse_ = 0;
+  std::size_t longestDefinition_ = 0;
+};
 
 // The file's lines, each built where it goes in the output's buffer: a
 // program at the limits has tens of thousands of them. No line ends in a
 // blank, for every gap stands before a column that holds text.
 class SymbolFileWriter {
  public:
-  SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files) : file_(file), files_(files) {
-    prefixes_.reserve(files.size());
-    for (const std::string& name : files) {
-      prefixes_.push_back(" " + name + ": ");
-      longestPrefix_ = std::max(longestPrefix_, prefixes_.back().size());
-    }
-  }
+  SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files) : file_(file), files_(files) {}
 
   void Header(std::string_view inputFileName) {
     file_.Write("Tablica symboli: \"");
@@ -151,18 +251,19 @@ class SymbolFileWriter {
   }
 
   void Name(const CrossReferencedName& name) {
-    std::string_view definitionFile = files_[name.definition.file];
-    char* start = file_.Room(name.name.size() + kDefinitionColumn + 2 + definitionFile.size() + 16 + kBlanks.size());
-    char* at = PadTo(start, Put(start, name.name), kKindColumn);
-    at = PadTo(start, Put(at, KindWord(name.kind)), kValueColumn);
-    at = PadTo(start, PutValue(at, name.value), kMarksColumn);
-    at = PadTo(start, Put(at, Marks(name)), kDefinitionColumn);
-    at = Put(at, definitionFile);
-    *at++ = ':';
+    // Past a name longer than the column, every column stands as much further.
+    char* start = file_.Room(name.name.size() + kDefinitionColumn + files_.LongestDefinition() + 14 + kFileCopy);
+    char* at = PutShort(start, name.name);
+    std::memcpy(at, kBlanks.data(), kBlanks.size());
+    char* columns = start + (std::max(name.name.size(), kKindColumn) - kKindColumn);
+    Put(columns + kKindColumn + 2, KindWord(name.kind));
+    std::memcpy(PutValue(columns + kValueColumn + 2, name.value), kBlanks.data(), kBlanks.size());
+    std::memcpy(columns + kMarksColumn + 2, Marks(name), 2);
+    at = files_.PutDefinition(columns + kDefinitionColumn + 2, name.definition.file);
     End(PutDecimal(at, name.definition.line, DecimalDigits(name.definition.line)));
-    if (name.Used()) Places("uzycia", "", name.uses);
+    if (name.Used()) Places(kUsesLabel, "", name.uses);
     if (name.spellings.size() < 2) return;
-    for (const Spelling& spelling : name.spellings) Places("pisownia ", spelling.text, spelling.places);
+    for (const Spelling& spelling : name.spellings) Places(kSpellingLabel, spelling.text, spelling.places);
   }
 
   void ByValue(const std::vector<ValueRow>& rows) {
@@ -174,28 +275,30 @@ class SymbolFileWriter {
     for (std::uint32_t index : ValueOrder(rows)) {
       const ValueRow& row = rows[index];
       start = file_.Room(kByValueKindColumn + 2 + row.length + kLongestFixedLine);
-      at = PadTo(start, PutValue(start, row.value), kByValueNameColumn);
-      at = PadTo(start, Put(at, row.Name()), kByValueKindColumn);
-      End(Put(at, KindWord(row.kind)));
+      std::memcpy(PutValue(start, row.value), kBlanks.data(), kBlanks.size());
+      at = PutShort(start + kByValueNameColumn + 2, row.Name());
+      std::memcpy(at, kBlanks.data(), kBlanks.size());
+      char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
+      End(Put(columns + kByValueKindColumn + 2, KindWord(row.kind)));
     }
   }
 
  private:
   // A header line or a line of the table by value, without its name, and
-  // its blanks beyond.
+  // what its copies write beyond.
   static constexpr std::size_t kLongestFixedLine = 96;
 
   void End(char* at) { file_.Keep(Put(at, kLineEnd)); }
 
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
   // under the first line number.
-  void Places(std::string_view label, std::string_view detail, const std::vector<SourcePlace>& places) {
-    std::size_t continuation = kIndent.size() + label.size() + detail.size() + 2;
+  void Places(const FixedText& label, std::string_view detail, const std::vector<SourcePlace>& places) {
+    std::size_t continuation = label.size + detail.size() + 2;
     // A line is full at the width, or holds one place past the
     // continuation whatever its width; then a ';' and the line end.
-    std::size_t room = std::max(kLineWidth, continuation + longestPrefix_ + 10) + 3 + kBlanks.size();
+    std::size_t room = std::max(kLineWidth, continuation + files_.LongestUse() + 10) + 3 + kFileCopy;
     char* start = file_.Room(room);
-    char* at = Put(Put(Put(start, kIndent), label), detail);
+    char* at = PutShort(Put(start, label), detail);
     *at++ = ':';
     std::uint32_t file = UINT32_MAX;
     const SourcePlace* last = nullptr;
@@ -205,7 +308,7 @@ class SymbolFileWriter {
       std::size_t digits = DecimalDigits(place.line);
       bool newFile = place.file != file;
       if (newFile && file != UINT32_MAX) *at++ = ';';
-      std::size_t width = digits + (newFile ? prefixes_[place.file].size() : 1);
+      std::size_t width = digits + (newFile ? files_.UseSize(place.file) : 1);
       auto used = static_cast<std::size_t>(at - start);
       if (used + width > kLineWidth && used > continuation) {
         End(at);
@@ -214,7 +317,7 @@ class SymbolFileWriter {
         std::memset(start, ' ', continuation - 1);
       }
       if (newFile) {
-        at = Put(at, prefixes_[place.file]);
+        at = files_.PutUse(at, place.file);
       } else {
         *at++ = ' ';
       }
@@ -247,10 +350,7 @@ class SymbolFileWriter {
   }
 
   OutputFile& file_;
-  const std::vector<std::string>& files_;
-  // " FILE: ", which starts a file's places.
-  std::vector<std::string> prefixes_;
-  std::size_t longestPrefix_ = 0;
+  FileTexts files_;
 };
 
 }  // namespace
