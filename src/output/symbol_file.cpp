@@ -51,9 +51,9 @@ const FixedText& KindWord(SymbolKind kind) {
 
 // "N": a label or EQU that nothing uses; "P": spelt in more than one way.
 // Both places, blanks where a mark is not.
-const char* Marks(const CrossReferencedName& name) {
+const char* Marks(bool used, bool several) {
   static constexpr std::array<char, 8> kMarks{' ', ' ', 'P', ' ', 'N', ' ', 'N', 'P'};
-  return &kMarks[(name.Used() ? 0 : 4) + (name.spellings.size() > 1 ? 2 : 0)];
+  return &kMarks[(used ? 0 : 4) + (several ? 2 : 0)];
 }
 
 // A definition-file name appears only when the source uses it.
@@ -110,6 +110,19 @@ constexpr auto kDecimalPairs = [] {
   return pairs;
 }();
 
+// Every number below 1000 as four digits with leading zeros, and room to
+// read four characters from any of them.
+constexpr auto kDecimalQuads = [] {
+  std::array<char, 4004> quads{};
+  for (std::size_t n = 0; n < 1000; ++n) {
+    quads[4 * n] = '0';
+    quads[4 * n + 1] = static_cast<char>('0' + n / 100);
+    quads[4 * n + 2] = static_cast<char>('0' + n / 10 % 10);
+    quads[4 * n + 3] = static_cast<char>('0' + n % 10);
+  }
+  return quads;
+}();
+
 constexpr std::array<std::uint32_t, 10> kPowersOfTen{1,      10,      100,      1000,      10000,
                                                      100000, 1000000, 10000000, 100000000, 1000000000};
 
@@ -119,26 +132,21 @@ std::size_t DecimalDigits(std::uint32_t value) {
   return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-char* PutPair(char* at, std::uint32_t pair) {
-  std::memcpy(at, &kDecimalPairs[2 * pair], 2);
-  return at + 2;
-}
-
-// Writes the `count` digits of `value` (its DecimalDigits) at `at`. Line
-// numbers of a program at the limits have five digits at most: those are
-// written two at a time, each count in its own steps.
+// Writes the `count` digits of `value` (its DecimalDigits) at `at`, and
+// may write up to four more after them. Line numbers of a program at the
+// limits have five digits at most: the thousands and the rest are each
+// copied from a table, the first characters of a copy skipped where they
+// would be leading zeros.
 char* PutDecimal(char* at, std::uint32_t value, std::size_t count) {
-  switch (count) {
-    case 1: *at = static_cast<char>('0' + value); return at + 1;
-    case 2: return PutPair(at, value);
-    case 3: *at = static_cast<char>('0' + value / 100); return PutPair(at + 1, value % 100);
-    case 4: return PutPair(PutPair(at, value / 100), value % 100);
-    case 5: {
-      *at = static_cast<char>('0' + value / 10000);
-      std::uint32_t rest = value % 10000;
-      return PutPair(PutPair(at + 1, rest / 100), rest % 100);
-    }
-    default: break;
+  if (value < 1000) {
+    std::memcpy(at, &kDecimalQuads[4 * value + 4 - count], 4);
+    return at + count;
+  }
+  if (value < 100000) {
+    std::uint32_t thousands = value / 1000;
+    std::memcpy(at, &kDecimalPairs[2 * thousands + 5 - count], 2);
+    std::memcpy(at + count - 3, &kDecimalQuads[4 * (value - thousands * 1000) + 1], 4);
+    return at + count;
   }
   char* end = at + count;
   for (char* out = end; out != at; value /= 10) *--out = static_cast<char>('0' + value % 10);
@@ -151,15 +159,6 @@ char* PutValue(char* at, std::uint16_t value) {
   return at + 1;
 }
 
-// A few bytes each: a program at the limits has thousands.
-struct ValueRow {
-  const char* name;
-  std::uint8_t length;
-  SymbolKind kind;
-  std::uint16_t value;
-
-  std::string_view Name() const { return {name, length}; }
-};
 
 // Where each column ends, and two blanks later the next begins.
 constexpr std::size_t kKindColumn = kSymbolNameLength;
@@ -176,6 +175,53 @@ constexpr std::size_t kValueSize = 5;
 static_assert(kKindColumn + 2 + kCopy >= kValueColumn + 2);
 static_assert(kValueColumn + 2 + kValueSize + kBlanks.size() >= kDefinitionColumn + 2);
 static_assert(kByValueNameColumn + 2 - kValueSize <= kBlanks.size());
+
+// A few bytes each: a program at the limits has thousands.
+struct ValueRow {
+  const char* name;
+  std::uint8_t length;
+  SymbolKind kind;
+  std::uint16_t value;
+
+  std::string_view Name() const { return {name, length}; }
+};
+
+// The listed names for the table by value, counted by each byte of their
+// value as they come.
+class ValueRows {
+ public:
+  void Add(const CrossReferencedName& name) {
+    rows_.push_back({name.name.data(), static_cast<std::uint8_t>(name.name.size()), name.kind, name.value});
+    ++low_[name.value & 0xFF];
+    ++high_[name.value >> 8];
+    longest_ = std::max(longest_, name.name.size());
+  }
+
+  const ValueRow& operator[](std::uint32_t index) const { return rows_[index]; }
+  std::size_t Longest() const { return longest_; }
+
+  // The rows' numbers ordered by value, rows of one value in their order:
+  // sorted a byte at a time, the low byte first.
+  std::vector<std::uint32_t> Order() {
+    std::uint32_t lowStart = 0;
+    std::uint32_t highStart = 0;
+    for (std::size_t b = 0; b < 256; ++b) {
+      lowStart += std::exchange(low_[b], lowStart);
+      highStart += std::exchange(high_[b], highStart);
+    }
+    std::vector<std::uint32_t> byLow(rows_.size());
+    for (std::uint32_t i = 0; i < rows_.size(); ++i) byLow[low_[rows_[i].value & 0xFF]++] = i;
+    std::vector<std::uint32_t> order(rows_.size());
+    for (std::uint32_t i : byLow) order[high_[rows_[i].value >> 8]++] = i;
+    return order;
+  }
+
+ private:
+  std::vector<ValueRow> rows_;
+  std::array<std::uint32_t, 256> low_{};
+  std::array<std::uint32_t, 256> high_{};
+  std::size_t longest_ = 0;
+};
 
 // The texts of each file a line names, "FILE:" after a definition and
 // " FILE: " before its first line number among uses, each followed by
@@ -258,28 +304,31 @@ class SymbolFileWriter {
     char* columns = start + (std::max(name.name.size(), kKindColumn) - kKindColumn);
     Put(columns + kKindColumn + 2, KindWord(name.kind));
     std::memcpy(PutValue(columns + kValueColumn + 2, name.value), kBlanks.data(), kBlanks.size());
-    std::memcpy(columns + kMarksColumn + 2, Marks(name), 2);
+    bool several = name.spellings.size() > 1;
+    std::memcpy(columns + kMarksColumn + 2, Marks(name.Used(), several), 2);
     at = files_.PutDefinition(columns + kDefinitionColumn + 2, name.definition.file);
     End(PutDecimal(at, name.definition.line, DecimalDigits(name.definition.line)));
     if (name.Used()) Places(kUsesLabel, "", name.uses);
-    if (name.spellings.size() < 2) return;
+    if (!several) return;
     for (const Spelling& spelling : name.spellings) Places(kSpellingLabel, spelling.text, spelling.places);
   }
 
-  void ByValue(const std::vector<ValueRow>& rows) {
+  void ByValue(ValueRows& rows) {
     file_.Write("\r\nSymbole wedlug wartosci:\r\n\r\n");
     char* start = file_.Room(kLongestFixedLine);
     char* at = PadTo(start, Put(start, "Wartosc"), kByValueNameColumn);
     at = PadTo(start, Put(at, "Nazwa"), kByValueKindColumn);
     End(Put(at, "Rodzaj"));
-    for (std::uint32_t index : ValueOrder(rows)) {
-      const ValueRow& row = rows[index];
-      start = file_.Room(kByValueKindColumn + 2 + row.length + kLongestFixedLine);
-      std::memcpy(PutValue(start, row.value), kBlanks.data(), kBlanks.size());
-      at = PutShort(start + kByValueNameColumn + 2, row.Name());
-      std::memcpy(at, kBlanks.data(), kBlanks.size());
-      char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
-      End(Put(columns + kByValueKindColumn + 2, KindWord(row.kind)));
+    // The lines go out in batches, each in one room: every line at most
+    // as long as the longest name's, and the last one's copies beyond it.
+    std::size_t shift = std::max(rows.Longest(), kSymbolNameLength) - kSymbolNameLength;
+    std::size_t longestLine = kByValueKindColumn + 2 + shift + kKindWidth + kLineEnd.size;
+    std::vector<std::uint32_t> order = rows.Order();
+    for (std::size_t first = 0; first < order.size(); first += kByValueBatch) {
+      std::size_t last = std::min(order.size(), first + kByValueBatch);
+      at = file_.Room((last - first) * longestLine + kCopy);
+      for (std::size_t i = first; i < last; ++i) at = Put(ByValueLine(at, rows[order[i]]), kLineEnd);
+      file_.Keep(at);
     }
   }
 
@@ -288,7 +337,17 @@ class SymbolFileWriter {
   // what its copies write beyond.
   static constexpr std::size_t kLongestFixedLine = 96;
 
+  static constexpr std::size_t kByValueBatch = 128;
+
   void End(char* at) { file_.Keep(Put(at, kLineEnd)); }
+
+  static char* ByValueLine(char* start, const ValueRow& row) {
+    std::memcpy(PutValue(start, row.value), kBlanks.data(), kBlanks.size());
+    char* at = PutShort(start + kByValueNameColumn + 2, row.Name());
+    std::memcpy(at, kBlanks.data(), kBlanks.size());
+    char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
+    return Put(columns + kByValueKindColumn + 2, KindWord(row.kind));
+  }
 
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
   // under the first line number.
@@ -314,7 +373,11 @@ class SymbolFileWriter {
         End(at);
         start = file_.Room(room);
         at = start + continuation - 1;
-        std::memset(start, ' ', continuation - 1);
+        if (continuation - 1 <= kBlanks.size()) {
+          std::memcpy(start, kBlanks.data(), kBlanks.size());
+        } else {
+          std::memset(start, ' ', continuation - 1);
+        }
       }
       if (newFile) {
         at = files_.PutUse(at, place.file);
@@ -327,27 +390,6 @@ class SymbolFileWriter {
     End(at);
   }
 
-  // The rows' numbers ordered by value, rows of one value in their order:
-  // sorted a byte at a time, the low byte first.
-  static std::vector<std::uint32_t> ValueOrder(const std::vector<ValueRow>& rows) {
-    std::array<std::uint32_t, 256> low{};
-    std::array<std::uint32_t, 256> high{};
-    for (const ValueRow& row : rows) {
-      ++low[row.value & 0xFF];
-      ++high[row.value >> 8];
-    }
-    std::uint32_t lowStart = 0;
-    std::uint32_t highStart = 0;
-    for (std::size_t b = 0; b < 256; ++b) {
-      lowStart += std::exchange(low[b], lowStart);
-      highStart += std::exchange(high[b], highStart);
-    }
-    std::vector<std::uint32_t> byLow(rows.size());
-    for (std::uint32_t i = 0; i < rows.size(); ++i) byLow[low[rows[i].value & 0xFF]++] = i;
-    std::vector<std::uint32_t> order(rows.size());
-    for (std::uint32_t i : byLow) order[high[rows[i].value >> 8]++] = i;
-    return order;
-  }
 
   OutputFile& file_;
   FileTexts files_;
@@ -358,11 +400,11 @@ class SymbolFileWriter {
 void WriteSymbolFile(OutputFile& file, const CrossReference& references, std::string_view inputFileName) {
   SymbolFileWriter writer(file, references.Files());
   writer.Header(inputFileName);
-  std::vector<ValueRow> rows;
+  ValueRows rows;
   references.ForEachName([&](const CrossReferencedName& name) {
     if (!Listed(name)) return;
     writer.Name(name);
-    rows.push_back({name.name.data(), static_cast<std::uint8_t>(name.name.size()), name.kind, name.value});
+    rows.Add(name);
   });
   writer.ByValue(rows);
   file.Close();
