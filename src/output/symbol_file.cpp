@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -123,13 +122,14 @@ constexpr auto kDecimalQuads = [] {
   return quads;
 }();
 
-constexpr std::array<std::uint32_t, 10> kPowersOfTen{1,      10,      100,      1000,      10000,
-                                                     100000, 1000000, 10000000, 100000000, 1000000000};
-
-// From the number's bits: 1233 / 4096 is just above log10(2).
+// The count of digits, told apart in the ranges PutDecimal writes in
+// steps of their own.
 std::size_t DecimalDigits(std::uint32_t value) {
-  auto guess = static_cast<std::size_t>((std::bit_width(value | 1) * 1233) >> 12);
-  return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
+  if (value < 1000) return 1 + (value >= 10 ? 1 : 0) + (value >= 100 ? 1 : 0);
+  if (value < 100000) return 4 + (value >= 10000 ? 1 : 0);
+  std::size_t count = 6;
+  for (value /= 1000000; value != 0; value /= 10) ++count;
+  return count;
 }
 
 // Writes the `count` digits of `value` (its DecimalDigits) at `at`, and
@@ -159,7 +159,6 @@ char* PutValue(char* at, std::uint16_t value) {
   return at + 1;
 }
 
-
 // Where each column ends, and two blanks later the next begins.
 constexpr std::size_t kKindColumn = kSymbolNameLength;
 constexpr std::size_t kValueColumn = kKindColumn + 2 + kKindWidth;
@@ -169,12 +168,14 @@ constexpr std::size_t kByValueNameColumn = 7;
 constexpr std::size_t kByValueKindColumn = 9 + kSymbolNameLength;
 constexpr std::size_t kValueSize = 5;
 
-// A name's line is its text and blanks, then copies that each bring their
-// blanks: a kind word with its blanks reaches the value, the blanks after
-// the value reach the definition.
+// A line is its texts, each followed by blanks that reach the next column
+// even after a text of no characters: a name's or a value's blanks, a kind
+// word's own.
+static_assert(kBlanks.size() >= kKindColumn + 2);
 static_assert(kKindColumn + 2 + kCopy >= kValueColumn + 2);
 static_assert(kValueColumn + 2 + kValueSize + kBlanks.size() >= kDefinitionColumn + 2);
-static_assert(kByValueNameColumn + 2 - kValueSize <= kBlanks.size());
+static_assert(kValueSize + kBlanks.size() >= kByValueNameColumn + 2);
+static_assert(kByValueNameColumn + 2 + kBlanks.size() >= kByValueKindColumn + 2);
 
 // A few bytes each: a program at the limits has thousands.
 struct ValueRow {
@@ -225,7 +226,7 @@ class ValueRows {
 
 // The texts of each file a line names, "FILE:" after a definition and
 // " FILE: " before its first line number among uses, each followed by
-// kCopy readable bytes.
+// kFileCopy readable bytes.
 class FileTexts {
  public:
   explicit FileTexts(const std::vector<std::string>& files) {
@@ -278,7 +279,12 @@ class FileTexts {
 // blank, for every gap stands before a column that holds text.
 class SymbolFileWriter {
  public:
-  SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files) : file_(file), files_(files) {}
+  SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files)
+      : file_(file), files_(files),
+        // A name's line as long as the longest definition's (past a name
+        // of the column's width), its copies beyond.
+        nameRoom_(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy),
+        usesRoom_(PlacesRoom(kUsesLabel, "")) {}
 
   void Header(std::string_view inputFileName) {
     file_.Write("Tablica symboli: \"");
@@ -296,21 +302,19 @@ class SymbolFileWriter {
     End(Put(at, "Definicja"));
   }
 
+  // A name's line and the line of its uses (when it has any) share one
+  // room; each spelling's line has its own.
   void Name(const CrossReferencedName& name) {
-    // Past a name longer than the column, every column stands as much further.
-    char* start = file_.Room(name.name.size() + kDefinitionColumn + files_.LongestDefinition() + 14 + kFileCopy);
-    char* at = PutShort(start, name.name);
-    std::memcpy(at, kBlanks.data(), kBlanks.size());
-    char* columns = start + (std::max(name.name.size(), kKindColumn) - kKindColumn);
-    Put(columns + kKindColumn + 2, KindWord(name.kind));
-    std::memcpy(PutValue(columns + kValueColumn + 2, name.value), kBlanks.data(), kBlanks.size());
+    std::size_t room = nameRoom_ + name.name.size() + (name.Used() ? usesRoom_ : 0);
     bool several = name.spellings.size() > 1;
-    std::memcpy(columns + kMarksColumn + 2, Marks(name.Used(), several), 2);
-    at = files_.PutDefinition(columns + kDefinitionColumn + 2, name.definition.file);
-    End(PutDecimal(at, name.definition.line, DecimalDigits(name.definition.line)));
-    if (name.Used()) Places(kUsesLabel, "", name.uses);
+    char* at = NameLine(file_.Room(room), name, several);
+    if (name.Used()) at = Places(at, kUsesLabel, "", name.uses);
+    file_.Keep(at);
     if (!several) return;
-    for (const Spelling& spelling : name.spellings) Places(kSpellingLabel, spelling.text, spelling.places);
+    for (const Spelling& spelling : name.spellings) {
+      file_.Keep(Places(file_.Room(PlacesRoom(kSpellingLabel, spelling.text)), kSpellingLabel, spelling.text,
+                        spelling.places));
+    }
   }
 
   void ByValue(ValueRows& rows) {
@@ -349,14 +353,29 @@ class SymbolFileWriter {
     return Put(columns + kByValueKindColumn + 2, KindWord(row.kind));
   }
 
+  // Past a name longer than the column, every column stands as much further.
+  char* NameLine(char* start, const CrossReferencedName& name, bool several) const {
+    char* at = PutShort(start, name.name);
+    std::memcpy(at, kBlanks.data(), kBlanks.size());
+    char* columns = start + (std::max(name.name.size(), kKindColumn) - kKindColumn);
+    Put(columns + kKindColumn + 2, KindWord(name.kind));
+    std::memcpy(PutValue(columns + kValueColumn + 2, name.value), kBlanks.data(), kBlanks.size());
+    std::memcpy(columns + kMarksColumn + 2, Marks(name.Used(), several), 2);
+    at = files_.PutDefinition(columns + kDefinitionColumn + 2, name.definition.file);
+    return Put(PutDecimal(at, name.definition.line, DecimalDigits(name.definition.line)), kLineEnd);
+  }
+
+  // A line of places is full at the width, or holds one place past the
+  // continuation whatever its width; then a ';' and the line end.
+  std::size_t PlacesRoom(const FixedText& label, std::string_view detail) const {
+    return std::max(kLineWidth, label.size + detail.size() + 2 + files_.LongestUse() + 10) + 3 + kFileCopy;
+  }
+
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
-  // under the first line number.
-  void Places(const FixedText& label, std::string_view detail, const std::vector<SourcePlace>& places) {
+  // under the first line number; written from `start`, and gives where the
+  // lines end.
+  char* Places(char* start, const FixedText& label, std::string_view detail, const std::vector<SourcePlace>& places) {
     std::size_t continuation = label.size + detail.size() + 2;
-    // A line is full at the width, or holds one place past the
-    // continuation whatever its width; then a ';' and the line end.
-    std::size_t room = std::max(kLineWidth, continuation + files_.LongestUse() + 10) + 3 + kFileCopy;
-    char* start = file_.Room(room);
     char* at = PutShort(Put(start, label), detail);
     *at++ = ':';
     std::uint32_t file = UINT32_MAX;
@@ -371,7 +390,7 @@ class SymbolFileWriter {
       auto used = static_cast<std::size_t>(at - start);
       if (used + width > kLineWidth && used > continuation) {
         End(at);
-        start = file_.Room(room);
+        start = file_.Room(PlacesRoom(label, detail));
         at = start + continuation - 1;
         if (continuation - 1 <= kBlanks.size()) {
           std::memcpy(start, kBlanks.data(), kBlanks.size());
@@ -387,12 +406,13 @@ class SymbolFileWriter {
       at = PutDecimal(at, place.line, digits);
       file = place.file;
     }
-    End(at);
+    return Put(at, kLineEnd);
   }
-
 
   OutputFile& file_;
   FileTexts files_;
+  std::size_t nameRoom_;
+  std::size_t usesRoom_;
 };
 
 }  // namespace
