@@ -1,9 +1,10 @@
 #include "output/debug_file.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,20 @@ struct Function {
   std::uint32_t file;  // where the label stands: its module
 };
 
-std::string Hex4(std::uint32_t value) {
-  char digits[4];
-  PutHex(digits, value, 4);
-  return {digits, 4};
-}
-
 // A name holding a character that ends a field of the records ("$" the
 // name, ":" the symbol, "(" and "," the type) would be read as another
-// record: such a label is left out.
-bool FitsRecords(std::string_view name) { return name.find_first_of("$:(),") == std::string_view::npos; }
+// record: such a label is left out. The five all lie below 64, so one
+// mask tells them.
+constexpr std::uint64_t kFieldEnds = std::uint64_t{1} << '$' | std::uint64_t{1} << ':' | std::uint64_t{1} << '(' |
+                                     std::uint64_t{1} << ')' | std::uint64_t{1} << ',';
+
+bool FitsRecords(std::string_view name) {
+  for (char c : name) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 64 && ((kFieldEnds >> code) & 1) != 0) return false;
+  }
+  return true;
+}
 
 // The labels by address, each up to the last byte of code below the next
 // label further up; in front of them, the code below the first label.
@@ -48,80 +53,256 @@ std::vector<Function> FunctionsOf(const CrossReference& references, std::string&
   std::uint32_t firstLabel = functions.empty() ? 0x10000 : functions.front().start;
   if (!lines.empty() && lines.front().address < firstLabel) {
     const CodeLine& first = lines.front();
-    firstName = "_" + Hex4(first.address);
+    firstName = "_0000";
+    PutHex(firstName.data() + 1, first.address, 4);
     functions.insert(functions.begin(), {firstName, first.address, first.address, first.place.file});
   }
-  // Where each function's lines stop: the next label further up.
-  std::vector<std::uint32_t> limits(functions.size(), 0x10000);
-  for (std::size_t k = functions.size(); k-- > 1;) {
-    bool further = functions[k].start > functions[k - 1].start;
-    limits[k - 1] = further ? functions[k].start : limits[k];
-  }
-  // The lines come in address order, as pass 1 met them.
+  // The lines come in address order, as pass 1 met them: one walk over
+  // them gives every function the lines from its label up to the next
+  // label further up. Labels at one address share their lines, and so
+  // their end.
   std::size_t line = 0;
-  for (std::size_t k = 0; k < functions.size(); ++k) {
-    Function& function = functions[k];
-    while (line < lines.size() && lines[line].address < function.start) ++line;
-    for (std::size_t scan = line; scan < lines.size() && lines[scan].address < limits[k]; ++scan) {
-      function.end = std::max<std::uint32_t>(function.end, std::uint32_t{lines[scan].address} + lines[scan].size - 1);
+  for (std::size_t k = 0; k < functions.size();) {
+    std::uint32_t start = functions[k].start;
+    std::size_t further = k + 1;
+    while (further < functions.size() && functions[further].start == start) ++further;
+    std::uint32_t limit = further < functions.size() ? functions[further].start : 0x10000;
+    while (line < lines.size() && lines[line].address < start) ++line;
+    std::uint32_t end = start;
+    for (; line < lines.size() && lines[line].address < limit; ++line) {
+      end = std::max<std::uint32_t>(end, std::uint32_t{lines[line].address} + lines[line].size - 1);
     }
     // Start and end both 0 would read as a function without an address.
-    if (function.end == 0) function.end = 1;
+    if (end == 0) end = 1;
+    for (; k < further; ++k) functions[k].end = end;
   }
   return functions;
 }
 
-// One record built where the file buffers it: a program at the limits has
-// tens of thousands of them.
-class Record {
- public:
-  Record(OutputFile& file, std::size_t most) : file_(file), out_(file.Room(most + 1)) {}
+// A short text copied in one move of this many bytes, which the record's
+// room always has beyond it; what is copied past the text's end is
+// written over by the record's next field or left beyond what is kept.
+constexpr std::size_t kMove = 16;
 
-  Record& operator<<(std::string_view text) {
-    std::memcpy(out_, text.data(), text.size());
-    out_ += text.size();
-    return *this;
+// Room beyond a record's text for the moves of kMove bytes.
+constexpr std::size_t kSlack = 2 * kMove;
+
+// Copies the text, whose storage reaches at least kMove bytes from its
+// start when it is that short.
+char* PutPadded(char* out, std::string_view text) {
+  if (text.size() <= kMove) {
+    std::memcpy(out, text.data(), kMove);
+  } else {
+    std::memcpy(out, text.data(), text.size());
   }
-  Record& Number(std::uint32_t value) {
-    out_ = std::to_chars(out_, out_ + 10, value).ptr;
-    return *this;
+  return out + text.size();
+}
+
+// A fixed text, copied in moves of a known size.
+template <std::size_t size>
+char* Put(char* out, const char (&text)[size]) {
+  std::memcpy(out, text, size - 1);
+  return out + size - 1;
+}
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Upper-case hexadecimal digits without leading zeros. An address's four
+// digits are built side by side, a byte's two at a time, and copied from
+// where its leading zeros end.
+inline char* PutShortHex(char* out, std::uint32_t value) {
+  if (value > 0xFFFF) [[unlikely]] {
+    auto count = static_cast<int>(std::bit_width(value) + 3) / 4;
+    return PutHex(out, value, count);
   }
-  // Upper-case digits without leading zeros.
-  Record& Hex(std::uint32_t value) {
-    int digits = std::max(1, static_cast<int>(std::bit_width(value) + 3) / 4);
-    out_ = PutHex(out_, value, digits);
-    return *this;
-  }
-  // Ends the record and keeps it.
-  void End() {
-    *out_++ = '\n';
-    file_.Keep(out_);
+  auto count = static_cast<std::size_t>(std::bit_width(value | 1) + 3) / 4;
+  char digits[8] = {};  // four, and room for the copy of four from where the leading zeros end
+  PutHexByte(PutHexByte(digits, static_cast<std::uint8_t>(value >> 8)), static_cast<std::uint8_t>(value));
+  std::memcpy(out, digits + 4 - count, 4);
+  return out + count;
+}
+
+// The decimal digits of a file's line numbers. A file's lines that make
+// code come mostly one after another, so the digits of the last number are
+// counted up to the next one rather than worked out again.
+class LineDigits {
+ public:
+  LineDigits() { text_[kEnd - 1] = '0'; }
+
+  // Writes the number's digits where kMove bytes may be written.
+  char* Put(char* out, std::uint32_t number) {
+    std::uint32_t step = number - number_;
+    if (step - 1 < 9) {
+      CountUp(step);
+    } else if (step != 0) {
+      Spell(number);
+    }
+    number_ = number;
+    std::memcpy(out, text_.data() + first_, kMove);
+    return out + (kEnd - first_);
   }
 
  private:
-  OutputFile& file_;
-  char* out_;
+  static constexpr std::size_t kEnd = kMove;  // the digits end here, right-aligned
+
+  void Spell(std::uint32_t number) {
+    first_ = kEnd;
+    do {
+      text_[--first_] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+  }
+
+  void CountUp(std::uint32_t step) {
+    std::size_t at = kEnd - 1;
+    auto last = static_cast<std::uint32_t>(text_[at] - '0') + step;
+    if (last < 10) {
+      text_[at] = static_cast<char>('0' + last);
+      return;
+    }
+    text_[at] = static_cast<char>('0' + last - 10);
+    // Carried into the digits further left: nines turn into zeros.
+    while (at > first_ && text_[at - 1] == '9') text_[--at] = '0';
+    if (at == first_) {
+      text_[--first_] = '1';
+    } else {
+      ++text_[at - 1];
+    }
+  }
+
+  std::array<char, kEnd + kMove> text_{};
+  std::uint32_t number_ = 0;
+  std::size_t first_ = kEnd - 1;  // where the digits start
 };
 
-// "L:A$MODULE$LINE:ADDR"; a prefix longer than a source line is cut there.
-void WriteLineRecord(OutputFile& file, std::string_view prefix, const CodeLine& line) {
-  prefix = prefix.substr(0, kMaxLineLength);
-  Record record(file, prefix.size() + 16);
-  (record << prefix).Number(line.place.line) << ":";
-  record.Hex(line.address).End();
+// The hexadecimal digits of the addresses of a file's lines, without
+// leading zeros. The lines come in address order, so the digits of an
+// address's high byte mostly stay those of the last one.
+class AddressDigits {
+ public:
+  // Writes the address's digits where 4 bytes may be written.
+  char* Put(char* out, std::uint16_t address) {
+    auto high = static_cast<std::uint8_t>(address >> 8);
+    auto low = static_cast<std::uint8_t>(address);
+    if (high != high_) {
+      high_ = high;
+      PutHexByte(digits_, high);
+      highCount_ = high > 0xF ? 4 : high != 0 ? 3 : 0;
+    }
+    PutHexByte(digits_ + 2, low);
+    std::size_t count = highCount_ != 0 ? highCount_ : low > 0xF ? 2 : 1;
+    std::memcpy(out, digits_ + 4 - count, 4);
+    return out + count;
+  }
+
+ private:
+  char digits_[8] = {'0', '0', '0', '0'};  // all four, leading zeros too, and room for the copy
+  std::uint8_t high_ = 0;
+  std::size_t highCount_ = 0;  // how many digits when the high byte is not 0
+};
+
+// Records built where the file buffers them, in room taken a few
+// kilobytes at a time: a program at the limits has tens of thousands of
+// them, and asking the file for each would cost a good part of building it.
+class Records {
+ public:
+  explicit Records(OutputFile& file) : file_(file) {}
+
+  // Room for at most `size` bytes, where the last record kept ends.
+  char* Room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - out_) < size) TakeRoom(size);
+    return out_;
+  }
+  void Keep(char* end) { out_ = end; }
+  // Writes what is kept and closes the file.
+  void Close() {
+    if (out_ != nullptr) file_.Keep(out_);
+    file_.Close();
+  }
+
+ private:
+  static constexpr std::size_t kTaken = 4096;
+
+  void TakeRoom(std::size_t size) {
+    if (out_ != nullptr) file_.Keep(out_);
+    size = std::max(size, kTaken);
+    out_ = file_.Room(size);
+    end_ = out_ + size;
+  }
+
+  OutputFile& file_;
+  char* out_ = nullptr;
+  char* end_ = nullptr;
+};
+
+void WriteModule(Records& records, std::string_view module) {
+  char* out = Put(records.Room(module.size() + 3), "M:");
+  out = Put(out, module);
+  *out++ = '\n';
+  records.Keep(out);
 }
 
-void WriteFunction(OutputFile& file, const Function& function) {
-  std::size_t most = function.name.size() + 48;
-  auto record = [&](std::string_view kind) {
-    Record started(file, most);
-    started << kind << "G$" << function.name << "$0$0";
-    return started;
-  };
-  (record("F:") << "({2}DF,SV:S),C,0,0,0,0,0").End();
-  (record("S:") << "({2}DF,SV:S),C,0,0").End();
-  (record("L:") << ":").Hex(function.start).End();
-  (record("L:X") << ":").Hex(function.end).End();
+// "L:A$MODULE$LINE:ADDR" for each line, its prefix "L:A$MODULE$" held with
+// kMove bytes of room behind it. The records are built a batch at a time in
+// room taken for the whole batch.
+void WriteLineRecords(Records& records, std::string_view prefix, LineDigits& digits, AddressDigits& addresses,
+                      std::span<const CodeLine> lines) {
+  constexpr std::size_t kBatch = 64;
+  const std::size_t most = prefix.size() + kSlack + 8;
+  for (std::size_t k = 0; k < lines.size();) {
+    std::size_t batchEnd = std::min(lines.size(), k + kBatch);
+    char* out = records.Room(most * (batchEnd - k));
+    for (; k < batchEnd; ++k) {
+      out = digits.Put(PutPadded(out, prefix), lines[k].place.line);
+      *out++ = ':';
+      out = addresses.Put(out, lines[k].address);
+      *out++ = '\n';
+    }
+    records.Keep(out);
+  }
+}
+
+// The function's four records in one go; the name is copied from the
+// cross-reference once, and then from the first record.
+void WriteFunction(Records& records, const Function& function) {
+  std::size_t size = function.name.size();
+  char* out = Put(records.Room(4 * (size + kSlack) + 96), "F:G$");
+  std::string_view name(out, size);
+  out = Put(out, function.name);
+  out = Put(out, "$0$0({2}DF,SV:S),C,0,0,0,0,0\nS:G$");
+  out = PutPadded(out, name);
+  out = Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$");
+  out = PutPadded(out, name);
+  out = PutShortHex(Put(out, "$0$0:"), function.start);
+  out = Put(out, "\nL:XG$");
+  out = PutPadded(out, name);
+  out = PutShortHex(Put(out, "$0$0:"), function.end);
+  *out++ = '\n';
+  records.Keep(out);
+}
+
+// A stretch of functions or lines of one file, [first, end).
+struct Run {
+  std::uint32_t first;
+  std::uint32_t end;
+};
+
+// Each file's stretches, in order: functions and lines come in address
+// order, and a file's mostly in one stretch.
+template <typename Item, typename FileOf>
+std::vector<std::vector<Run>> RunsByFile(std::size_t files, const std::vector<Item>& items, FileOf fileOf) {
+  std::vector<std::vector<Run>> runs(files);
+  for (std::size_t first = 0; first < items.size();) {
+    std::uint32_t file = fileOf(items[first]);
+    std::size_t end = first + 1;
+    while (end < items.size() && fileOf(items[end]) == file) ++end;
+    runs[file].push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end)});
+    first = end;
+  }
+  return runs;
 }
 
 }  // namespace
@@ -138,24 +319,30 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references) {
   std::string firstName;
   std::vector<Function> functions = FunctionsOf(references, firstName);
   const std::vector<CodeLine>& lines = references.CodeLines();
-  std::vector<bool> hasRecords(references.Files().size(), false);
-  for (const Function& function : functions) hasRecords[function.file] = true;
-  for (const CodeLine& line : lines) hasRecords[line.place.file] = true;
-  for (std::uint32_t source = 0; source < hasRecords.size(); ++source) {
-    if (!hasRecords[source]) continue;
+  std::size_t files = references.Files().size();
+  auto functionRuns = RunsByFile(files, functions, [](const Function& function) { return function.file; });
+  auto lineRuns = RunsByFile(files, lines, [](const CodeLine& line) { return line.place.file; });
+  Records records(file);
+  for (std::size_t source = 0; source < files; ++source) {
+    if (functionRuns[source].empty() && lineRuns[source].empty()) continue;
     std::string module = ModuleName(references.Files()[source]);
-    file.Write("M:");
-    file.Write(module);
-    file.Write("\n");
-    for (const Function& function : functions) {
-      if (function.file == source) WriteFunction(file, function);
+    WriteModule(records, module);
+    for (Run run : functionRuns[source]) {
+      for (std::size_t k = run.first; k < run.end; ++k) WriteFunction(records, functions[k]);
     }
+    // A prefix longer than a source line is cut there.
     std::string prefix = "L:A$" + module + "$";
-    for (const CodeLine& line : lines) {
-      if (line.place.file == source) WriteLineRecord(file, prefix, line);
+    prefix.resize(std::min(prefix.size(), kMaxLineLength));
+    std::size_t used = prefix.size();
+    prefix.resize(used + kMove);
+    LineDigits digits;
+    AddressDigits addresses;
+    for (Run run : lineRuns[source]) {
+      WriteLineRecords(records, {prefix.data(), used}, digits, addresses,
+                       std::span(lines).subspan(run.first, run.end - run.first));
     }
   }
-  file.Close();
+  records.Close();
 }
 
 // The lines' bytes in runs without a gap, each handed over whole; a gap
