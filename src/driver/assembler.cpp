@@ -36,7 +36,7 @@ void AllocateBuffers(RunState& run) {
   if (run.options.binWanted || run.options.debugWanted) run.image = std::make_unique<CodeImage>();
   if (run.options.symbolsWanted || run.options.debugWanted || run.referencesWanted) {
     CrossReference::Kept kept{run.options.symbolsWanted || run.referencesWanted, run.options.debugWanted};
-    run.references = std::make_unique<CrossReference>(kept);
+    run.references = std::make_unique<CrossReference>(*run.symbols, kept);
   }
 }
 

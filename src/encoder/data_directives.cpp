@@ -42,10 +42,11 @@ std::int32_t ItemValue(std::string_view item, const SymbolTables& symbols, std::
                        CrossReference* references) {
   std::optional<std::int32_t> value = ParseNumber(item);
   if (!value) {
-    if (references != nullptr) references->Use(item, NameRule::kEqu);
-    auto equ = symbols.equs.Find(NameKey::Cut(item));
-    if (!equ) RaiseNaming(ErrorCode::kUndefinedLabel, item);
-    value = *equ;
+    NameKey key = NameKey::Cut(item);
+    std::size_t equ = symbols.equs.NumberOf(key);
+    if (references != nullptr) references->Use(key, item, NameRule::kEqu, equ);
+    if (equ == 0) RaiseNaming(ErrorCode::kUndefinedLabel, item);
+    value = symbols.equs.ValueNumbered(equ);
   }
   if (*value > maximum) RaiseNaming(ErrorCode::kOutOfRange, item);
   return *value;

@@ -24,11 +24,12 @@ OperandKind KindOfAt(std::string_view operand) {
 // leaves its field provisional.
 std::optional<std::int32_t> ValueOf(std::string_view text, const EncodeContext& context, FieldBytes* address) {
   if (auto number = ParseNumber(text)) return number;
-  if (context.references != nullptr) {
-    context.references->Use(text, address == nullptr ? NameRule::kEqu : NameRule::kEquThenLabel);
-  }
   NameKey key = NameKey::Cut(text);
-  if (auto equ = context.symbols.equs.Find(key)) return *equ;
+  std::size_t equ = context.symbols.equs.NumberOf(key);
+  if (context.references != nullptr) {
+    context.references->Use(key, text, address == nullptr ? NameRule::kEqu : NameRule::kEquThenLabel, equ);
+  }
+  if (equ != 0) return context.symbols.equs.ValueNumbered(equ);
   if (address == nullptr) return std::nullopt;
   address->provisional = true;
   if (auto label = context.symbols.labels.Find(key)) return *label;
@@ -126,21 +127,23 @@ FieldBytes ResolveAddr11(std::string_view text, std::uint8_t base, const EncodeC
 FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext& context) {
   // A number is the displacement itself, not a target address.
   if (auto number = ParseNumber(text)) return OneByte(static_cast<std::uint32_t>(*number));
-  if (context.references != nullptr) context.references->Use(text, NameRule::kLabel);
-  std::optional<std::uint16_t> target = context.symbols.labels.Find(NameKey::Cut(text));
-  if (!target) {
+  NameKey key = NameKey::Cut(text);
+  std::size_t label = context.symbols.labels.NumberOf(key);
+  if (context.references != nullptr) context.references->Use(key, text, NameRule::kLabel, label);
+  if (label == 0) {
     FieldBytes field;
     Unresolved(text, 1, context, field);
     return field;
   }
+  std::uint32_t target = context.symbols.labels.ValueNumbered(label);
   std::uint32_t next = static_cast<std::uint32_t>(context.locationCounter + size);
   std::uint32_t distance;
-  if (next >= *target) {
-    std::uint32_t back = (next - *target) % 65536;
+  if (next >= target) {
+    std::uint32_t back = (next - target) % 65536;
     if (back > 128) RaiseNaming(ErrorCode::kOutOfRange, text);
     distance = 256 - back;
   } else {
-    distance = (*target - next) % 65536;
+    distance = (target - next) % 65536;
     if (distance > 127) RaiseNaming(ErrorCode::kOutOfRange, text);
   }
   // A distance from where the statement stands to a label.

@@ -14,7 +14,7 @@ std::size_t DefineLabel(std::string_view field, PassContext& context) {
   if (symbols.equs.Find(key) || symbols.labels.Find(key)) RaiseNaming(ErrorCode::kDuplicateLabel, field);
   auto address = static_cast<std::uint16_t>(context.pass.locationCounter);
   symbols.labels.Append(key, address);
-  if (context.references != nullptr) context.references->Define(SymbolKind::kLabel, key.Name(), field, address);
+  if (context.references != nullptr) context.references->Define(SymbolKind::kLabel, field);
   return symbols.labels.Count();
 }
 
@@ -59,9 +59,7 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
 void DefineEqu(const ScannedLine& line, PassContext& context) {
   SymbolTable& equs = context.symbols.equs;
   ParseEquDeclaration(line.Text(), equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel, context.references);
-  if (context.references == nullptr) return;
-  const SymbolEntry& entry = equs.EntryNumbered(equs.Count());
-  context.references->Define(SymbolKind::kEqu, entry.Name(), EquSpelling(line.Text()), entry.value);
+  if (context.references != nullptr) context.references->Define(SymbolKind::kEqu, EquSpelling(line.Text()));
 }
 
 // The line that names and uses are noted at.

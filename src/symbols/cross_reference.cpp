@@ -1,226 +1,371 @@
 #include "symbols/cross_reference.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "common/text.h"
-#include "symbols/symbol_table.h"
 
 namespace tevron {
 namespace {
 
-// A few words of the text mixed by multiplications; most texts are names
-// of at most ten characters, two words.
-std::uint64_t HashText(std::string_view text) {
-  std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15u;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
-    std::uint64_t word = LittleWord(text.data() + at, std::min<std::size_t>(8, text.size() - at));
-    hash = (hash ^ word) * 0xC2B2AE3D27D4EB4Fu;
-  }
-  return hash ^ (hash >> 29);
+std::uint32_t ZigZag(std::int64_t value) { return static_cast<std::uint32_t>((value << 1) ^ (value >> 63)); }
+std::int64_t FromZigZag(std::uint32_t value) {
+  return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
-
-std::string_view NameOf(std::string_view spelling) { return spelling.substr(0, kSymbolNameLength); }
-
-bool InEquTable(SymbolKind kind) { return kind != SymbolKind::kLabel; }
 
 }  // namespace
 
-std::size_t CrossReference::Texts::SlotOf(std::string_view text) const {
-  std::size_t mask = slots_.size() - 1;
-  std::size_t slot = HashText(text) & mask;
-  while (slots_[slot] != 0 && Text(slots_[slot] - 1) != text) slot = (slot + 1) & mask;
-  return slot;
-}
-
-void CrossReference::Texts::Grow() {
-  std::vector<std::uint32_t> old = std::move(slots_);
-  slots_.assign(old.size() * 2, 0);
-  for (std::uint32_t held : old) {
-    if (held != 0) slots_[SlotOf(Text(held - 1))] = held;
+void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
+  while (value >= 0x80) {
+    bytes_.push_back(static_cast<std::uint8_t>(value | 0x80));
+    value >>= 7;
   }
+  bytes_.push_back(static_cast<std::uint8_t>(value));
 }
 
-std::uint32_t CrossReference::Texts::Intern(std::string_view text) {
-  std::size_t slot = SlotOf(text);
-  if (slots_[slot] != 0) return slots_[slot] - 1;
-  auto number = static_cast<std::uint32_t>(Count());
-  characters_.append(text);
-  starts_.push_back(static_cast<std::uint32_t>(characters_.size()));
-  slots_[slot] = number + 1;
-  // At most three quarters full, so that probes stay short.
-  if (4 * Count() > 3 * slots_.size()) Grow();
-  return number;
+void CrossReference::NoteStream::PutText(std::string_view text) {
+  bytes_.push_back(kText << kSortShift);
+  PutNumber(static_cast<std::uint32_t>(text.size()));
+  bytes_.insert(bytes_.end(), text.begin(), text.end());
 }
 
-std::uint32_t CrossReference::Texts::Find(std::string_view text) const { return slots_[SlotOf(text)]; }
-
-// Room for a program at the limits, reserved whole: a vector that grows
-// holds its old and its new block at once, while pages reserved and never
-// written take no memory.
-CrossReference::CrossReference(Kept kept) : kept_(kept) {
-  constexpr std::size_t kStatements = 65536;  // every statement has a byte at least
-  definitions_.reserve(2 * kSymbolCapacity);
-  if (kept_.uses) uses_.reserve(kStatements);
-  if (kept_.codeLines) codeLines_.reserve(kStatements);
-}
-
-void CrossReference::AtLine(std::string_view file, std::size_t line) {
-  if (files_.empty() || files_[place_.file] != file) {
-    auto known = std::find(files_.begin(), files_.end(), file);
-    place_.file = static_cast<std::uint32_t>(known - files_.begin());
-    if (known == files_.end()) files_.emplace_back(file);
+// A note in another file than the last, or further on than the first
+// byte holds, or back (a file read again from its start): the lines on
+// follow as a number that holds the sign.
+void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
+  if (place.file != place_.file || bytes_.empty()) {
+    if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
+    fileLines_[place_.file] = place_.line;
+    bytes_.push_back(kFile << kSortShift);
+    PutNumber(place.file);
+    place_ = {place.file, fileLines_[place.file]};
   }
-  place_.line = static_cast<std::uint32_t>(line);
+  std::int64_t on = std::int64_t{place.line} - place_.line;
+  place_.line = place.line;
+  auto head = static_cast<std::uint8_t>(sort << kSortShift);
+  if (on >= 0 && on < kEscapedLines) {
+    bytes_.push_back(static_cast<std::uint8_t>(head | on));
+    return;
+  }
+  bytes_.push_back(static_cast<std::uint8_t>(head | kEscapedLines));
+  PutNumber(ZigZag(on));
 }
 
-void CrossReference::Define(SymbolKind kind, std::string_view name, std::string_view spelling,
-                            std::uint16_t value) {
+// Reads a stream back note by note, with the place of each and the text
+// noted before it.
+class CrossReference::NoteStream::Reader {
+ public:
+  explicit Reader(const NoteStream& stream) : bytes_(stream.bytes_), fileLines_(stream.fileLines_.size(), 0) {}
+
+  // The next note's sort, false at the end.
+  bool Next(std::uint8_t& sort) {
+    text_ = {};
+    while (at_ < bytes_.size()) {
+      std::uint8_t head = bytes_[at_++];
+      sort = head >> kSortShift;
+      if (sort == kFile) {
+        fileLines_[place_.file] = place_.line;
+        place_.file = Number();
+        place_.line = fileLines_[place_.file];
+      } else if (sort == kText) {
+        std::uint32_t size = Number();
+        text_ = {reinterpret_cast<const char*>(bytes_.data() + at_), size};
+        at_ += size;
+      } else {
+        std::uint32_t on = head & kEscapedLines;
+        place_.line = on == kEscapedLines ? static_cast<std::uint32_t>(place_.line + FromZigZag(Number())) : place_.line + on;
+        return true;
+      }
+    }
+    return false;
+  }
+  std::uint32_t Number() {
+    std::uint32_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      std::uint8_t byte = bytes_[at_++];
+      value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      if (byte < 0x80) return value;
+    }
+  }
+  // Where the note stands; the text noted before it, empty when none.
+  SourcePlace Place() const { return place_; }
+  std::string_view Text() const { return text_; }
+
+ private:
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t at_ = 0;
+  SourcePlace place_;
+  std::vector<std::uint32_t> fileLines_;
+  std::string_view text_;
+};
+
+CrossReference::CrossReference(const SymbolTables& symbols, Kept kept) : symbols_(symbols), kept_(kept) {}
+
+void CrossReference::SwitchFile(std::string_view file) {
+  auto known = std::find(files_.begin(), files_.end(), file);
+  place_.file = static_cast<std::uint32_t>(known - files_.begin());
+  if (known == files_.end()) files_.emplace_back(file);
+}
+
+void CrossReference::Define(SymbolKind kind, std::string_view spelling) {
+  bool label = kind == SymbolKind::kLabel;
   // Without the uses only the labels count: the debug file's functions.
-  if (!kept_.uses && kind != SymbolKind::kLabel) return;
-  std::uint32_t number = texts_.Intern(name);
-  // Mostly the name is written as it counts.
-  definitions_.push_back({number, spelling == name ? number : texts_.Intern(spelling), place_, value, kind});
+  if (!kept_.uses && !label) return;
+  const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
+  // Mostly the name is written as the table keeps it, and no text is noted.
+  if (spelling != table.EntryNumbered(table.Count()).Name()) definitions_.PutText(spelling);
+  definitions_.Put(label ? kLabelDefined : kEquDefined, place_);
 }
 
-void CrossReference::Use(std::string_view spelling, NameRule rule) {
+void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
   if (!kept_.uses) return;
-  uses_.push_back({texts_.Intern(spelling), place_.line, static_cast<std::uint16_t>(place_.file), rule});
+  // A spelling of at most ten characters is the name the key keeps.
+  if (spelling.size() > kSymbolNameLength) uses_.PutText(spelling);
+  // An EQU found now is the one pass 2 finds; so is a label for a relative
+  // jump. A code address that finds no EQU may find one of the same name
+  // in pass 2, defined further down, before any label.
+  if (found != 0) {
+    uses_.Put(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, place_);
+    uses_.PutNumber(static_cast<std::uint32_t>(found - 1));
+    return;
+  }
+  // The name goes in as the text of the note after it.
+  if (spelling.size() <= kSymbolNameLength) uses_.PutText(key.Name());
+  uses_.Put(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), place_);
 }
 
 void CrossReference::Code(std::int32_t address, std::size_t size) {
-  if (kept_.codeLines && size != 0) codeLines_.push_back({place_, static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(size)});
+  if (!kept_.codeLines || size == 0) return;
+  auto at = static_cast<std::uint16_t>(address);
+  ++codeLineCount_;
+  // Mostly a line of a few bytes right after the last: its size is its sort.
+  if (at == codeEnd_ && size < kCodeOfMoreBytes) {
+    code_.Put(static_cast<std::uint8_t>(size - 1), place_);
+  } else {
+    bool moved = at != codeEnd_;
+    code_.Put(kCodeOfMoreBytes - 1, place_);
+    code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
+    if (moved) code_.PutNumber(at);
+  }
+  codeEnd_ = static_cast<std::uint16_t>(at + size);
 }
 
-std::vector<std::int32_t> CrossReference::ResolveUses() const {
-  // Each table's first entry of a name is the one found, as in the tables.
-  std::vector<std::int32_t> equOf(texts_.Count(), -1);
-  std::vector<std::int32_t> labelOf(texts_.Count(), -1);
-  for (std::size_t k = 0; k < definitions_.size(); ++k) {
-    const Definition& definition = definitions_[k];
-    std::int32_t& entry = InEquTable(definition.kind) ? equOf[definition.name] : labelOf[definition.name];
-    if (entry < 0) entry = static_cast<std::int32_t>(k);
+const std::vector<CodeLine>& CrossReference::CodeLines() const {
+  if (codeLinesMade_) return codeLines_;
+  codeLines_.reserve(codeLineCount_);
+  NoteStream::Reader notes(code_);
+  std::uint16_t codeEnd = 0;
+  for (std::uint8_t sort = 0; notes.Next(sort);) {
+    std::uint32_t size = sort + 1u;
+    std::uint16_t address = codeEnd;
+    if (size == kCodeOfMoreBytes) {
+      std::uint32_t noted = notes.Number();
+      size = noted >> 1;
+      if ((noted & 1) != 0) address = static_cast<std::uint16_t>(notes.Number());
+    }
+    codeLines_.push_back({notes.Place(), address, static_cast<std::uint8_t>(size)});
+    codeEnd = static_cast<std::uint16_t>(address + size);
   }
-  std::vector<std::int32_t> found;
-  found.reserve(uses_.size());
-  for (const NoteOfUse& use : uses_) {
-    // A spelling of at most ten characters is its own name, already noted.
-    std::string_view spelling = texts_.Text(use.spelling);
-    std::uint32_t name = spelling.size() <= kSymbolNameLength ? use.spelling + 1 : texts_.Find(NameOf(spelling));
-    std::int32_t equ = name == 0 ? -1 : equOf[name - 1];
-    std::int32_t label = name == 0 ? -1 : labelOf[name - 1];
-    switch (use.rule) {
-      case NameRule::kEqu: found.push_back(equ); break;
-      case NameRule::kEquThenLabel: found.push_back(equ >= 0 ? equ : label); break;
-      case NameRule::kLabel: found.push_back(label); break;
+  codeLinesMade_ = true;
+  return codeLines_;
+}
+
+std::vector<std::uint16_t> CrossReference::ResolveUses() const {
+  static_assert(2 * kSymbolCapacity < kNoEntry, "an entry's number fits 16 bits beside the mark of none");
+  auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
+  std::vector<std::uint16_t> found;
+  auto entry = [](std::uint32_t number) { return static_cast<std::uint16_t>(number); };
+  NoteStream::Reader notes(uses_);
+  for (std::uint8_t sort = 0; notes.Next(sort);) {
+    if (sort == kUseOfEqu) {
+      found.push_back(entry(notes.Number()));
+      continue;
+    }
+    if (sort == kUseOfLabel) {
+      found.push_back(entry(equs + notes.Number()));
+      continue;
+    }
+    // A pending use's name is its text, cut as the use's own lookup cut it.
+    NameKey key = NameKey::Cut(notes.Text());
+    auto rule = static_cast<NameRule>(sort - kPendingUse);
+    std::size_t equ = rule == NameRule::kLabel ? 0 : symbols_.equs.NumberOf(key);
+    std::size_t label = rule == NameRule::kEqu ? 0 : symbols_.labels.NumberOf(key);
+    if (equ != 0) {
+      found.push_back(entry(static_cast<std::uint32_t>(equ - 1)));
+    } else {
+      found.push_back(label != 0 ? entry(equs + static_cast<std::uint32_t>(label - 1)) : kNoEntry);
     }
   }
   return found;
 }
 
-void CrossReference::ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const {
-  // The uses grouped by the definition they find, in the order met.
-  std::vector<std::int32_t> found = ResolveUses();
-  std::vector<std::uint32_t> firstUse(definitions_.size() + 1, 0);
-  for (std::int32_t entry : found) {
-    if (entry >= 0) ++firstUse[static_cast<std::size_t>(entry) + 1];
+// Entries are numbered EQUs first, labels after them, as ResolveUses gives them.
+class CrossReference::Entries {
+ public:
+  explicit Entries(const SymbolTables& symbols)
+      : equs_(symbols.equs.Entries()), labels_(symbols.labels.Entries()),
+        definitionEqus_(symbols.definitionEquCount) {}
+
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(equs_.size() + labels_.size()); }
+  const SymbolEntry& Entry(std::uint32_t entry) const {
+    return entry >= equs_.size() ? labels_[entry - equs_.size()] : equs_[entry];
   }
-  for (std::size_t k = 1; k < firstUse.size(); ++k) firstUse[k] += firstUse[k - 1];
-  std::vector<std::uint32_t> grouped(firstUse.back());
-  std::vector<std::uint32_t> next(firstUse.begin(), firstUse.end() - 1);
-  for (std::size_t use = 0; use < found.size(); ++use) {
-    if (found[use] >= 0) grouped[next[static_cast<std::size_t>(found[use])]++] = static_cast<std::uint32_t>(use);
+  SymbolKind Kind(std::uint32_t entry) const {
+    if (entry >= equs_.size()) return SymbolKind::kLabel;
+    return entry < definitionEqus_ ? SymbolKind::kDefinition : SymbolKind::kEqu;
+  }
+  std::uint32_t FirstSourceEqu() const { return static_cast<std::uint32_t>(std::min(definitionEqus_, equs_.size())); }
+  std::uint32_t FirstLabel() const { return static_cast<std::uint32_t>(equs_.size()); }
+  // The number of an entry of either table.
+  std::uint32_t NumberOf(const SymbolEntry* entry) const {
+    std::less<const SymbolEntry*> before;
+    bool equ = !equs_.empty() && !before(entry, equs_.data()) && before(entry, equs_.data() + equs_.size());
+    if (equ) return static_cast<std::uint32_t>(entry - equs_.data());
+    return static_cast<std::uint32_t>(equs_.size() + static_cast<std::size_t>(entry - labels_.data()));
+  }
+
+ private:
+  std::span<const SymbolEntry> equs_;
+  std::span<const SymbolEntry> labels_;
+  std::size_t definitionEqus_;
+};
+
+std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, const std::vector<bool>& defined) const {
+  // By the first ten characters, then a label before an EQU of the same
+  // name. The kinds are laid out in that order to start with (labels, the
+  // source's EQUs, the definition file's), then the names sorted a byte at
+  // a time from the last, each step stable, as pointers to the entries,
+  // whose characters are a load away; a byte every name has alike (mostly
+  // the ninth and tenth, which few names reach) costs one count.
+  std::vector<const SymbolEntry*> order;
+  order.reserve(entries.Count());
+  auto add = [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t entry = first; entry < end; ++entry) {
+      if (defined[entry]) order.push_back(&entries.Entry(entry));
+    }
+  };
+  add(entries.FirstLabel(), entries.Count());
+  add(entries.FirstSourceEqu(), entries.FirstLabel());
+  add(0, entries.FirstSourceEqu());
+  std::vector<const SymbolEntry*> sorted(order.size());
+  for (std::size_t position = kSymbolNameLength; position-- > 0;) {
+    std::array<std::uint32_t, 257> starts{};
+    for (const SymbolEntry* entry : order) ++starts[entry->name.At(position) + 1u];
+    if (std::find(starts.begin(), starts.end(), order.size()) != starts.end()) continue;
+    for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    for (const SymbolEntry* entry : order) sorted[starts[entry->name.At(position)]++] = entry;
+    order.swap(sorted);
+  }
+  std::vector<std::uint16_t> numbers;
+  numbers.reserve(order.size());
+  for (const SymbolEntry* entry : order) numbers.push_back(static_cast<std::uint16_t>(entries.NumberOf(entry)));
+  return numbers;
+}
+
+void CrossReference::ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const {
+  Entries entries(symbols_);
+  std::uint32_t count = entries.Count();
+  // Where each entry is defined; the rare spelling that is not the
+  // table's name, by entry.
+  std::vector<SourcePlace> definedAt(count);
+  std::vector<bool> defined(count, false);
+  std::vector<std::pair<std::uint32_t, std::string_view>> definedAs;
+  auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
+  std::uint32_t equsDefined = 0;
+  std::uint32_t labelsDefined = 0;
+  NoteStream::Reader definitionNotes(definitions_);
+  for (std::uint8_t sort = 0; definitionNotes.Next(sort);) {
+    std::uint32_t entry = sort == kEquDefined ? equsDefined++ : equs + labelsDefined++;
+    if (entry >= count) continue;
+    definedAt[entry] = definitionNotes.Place();
+    defined[entry] = true;
+    if (!definitionNotes.Text().empty()) definedAs.emplace_back(entry, definitionNotes.Text());
+  }
+  std::vector<std::uint16_t> order = NameOrder(entries, defined);
+  // The uses grouped by the entry they find, in the order met: counted,
+  // then placed, each group's start moving to its end as it fills.
+  std::vector<std::uint16_t> found = ResolveUses();
+  std::vector<std::uint32_t> starts(count + 1, 0);
+  for (std::uint16_t entry : found) {
+    if (entry != kNoEntry) ++starts[std::size_t{entry} + 1];
+  }
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<SourcePlace> uses(starts.back());
+  std::vector<std::pair<std::uint32_t, std::string_view>> usedAs;  // by the use's slot in `uses`
+  NoteStream::Reader useNotes(uses_);
+  std::size_t use = 0;
+  for (std::uint8_t sort = 0; useNotes.Next(sort);) {
+    if (sort < kPendingUse) useNotes.Number();  // the entry, which `found` holds
+    std::uint16_t entry = found[use++];
+    if (entry == kNoEntry) continue;
+    std::uint32_t slot = starts[entry]++;
+    uses[slot] = useNotes.Place();
+    // A pending use's text is its name when no longer spelling was noted.
+    if (useNotes.Text().size() > kSymbolNameLength) usedAs.emplace_back(slot, useNotes.Text());
   }
   found = {};
-  next = {};
+  std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
+  starts[0] = 0;
+  std::sort(usedAs.begin(), usedAs.end());
+  std::sort(definedAs.begin(), definedAs.end());
   CrossReferencedName name;
-  // Spellings' place lists handed back for the next name, so that a
-  // program at the limits does not allocate one per name.
-  std::vector<std::vector<SourcePlace>> spare;
-  // The spellings' text numbers, beside name.spellings: compared as numbers.
-  std::vector<std::uint32_t> spellingNumbers;
-  for (std::uint32_t k : NameOrder()) {
-    const Definition& definition = definitions_[k];
-    name.name = texts_.Text(definition.name);
-    name.kind = definition.kind;
-    name.value = definition.value;
-    name.definition = definition.place;
-    name.uses.clear();
-    for (Spelling& spelling : name.spellings) {
-      spelling.places.clear();
-      spare.push_back(std::move(spelling.places));
-    }
-    name.spellings.clear();
-    spellingNumbers.clear();
-    auto note = [&](std::uint32_t text, SourcePlace place) {
-      auto known = std::find(spellingNumbers.begin(), spellingNumbers.end(), text);
-      auto at = static_cast<std::size_t>(known - spellingNumbers.begin());
-      if (known == spellingNumbers.end()) {
-        spellingNumbers.push_back(text);
-        name.spellings.push_back(Spelling{texts_.Text(text), {}});
-        if (!spare.empty()) {
-          name.spellings.back().places = std::move(spare.back());
-          spare.pop_back();
+  for (std::uint32_t entry : order) {
+    const SymbolEntry& held = entries.Entry(entry);
+    name.name = held.Name();
+    name.kind = entries.Kind(entry);
+    name.value = held.value;
+    name.definition = definedAt[entry];
+    name.uses.assign(uses.begin() + starts[entry], uses.begin() + starts[entry + 1]);
+    auto definedText = std::lower_bound(definedAs.begin(), definedAs.end(), std::pair{entry, std::string_view()});
+    std::string_view definedSpelling =
+        definedText != definedAs.end() && definedText->first == entry ? definedText->second : name.name;
+    auto usedText = std::lower_bound(usedAs.begin(), usedAs.end(), std::pair{starts[entry], std::string_view()});
+    bool onlyTheName = definedSpelling.data() == name.name.data() &&
+                       (usedText == usedAs.end() || usedText->first >= starts[entry + 1]);
+    // Mostly the name is written one way: one spelling, at the definition and every use.
+    name.spellings.resize(1);
+    name.spellings[0].text = definedSpelling;
+    name.spellings[0].places.assign(1, name.definition);
+    if (onlyTheName) {
+      name.spellings[0].places.insert(name.spellings[0].places.end(), name.uses.begin(), name.uses.end());
+    } else {
+      for (std::uint32_t slot = starts[entry]; slot < starts[entry + 1]; ++slot) {
+        bool spelt = usedText != usedAs.end() && usedText->first == slot;
+        std::string_view text = spelt ? (usedText++)->second : name.name;
+        auto known = std::find_if(name.spellings.begin(), name.spellings.end(),
+                                  [text](const Spelling& spelling) { return spelling.text == text; });
+        if (known == name.spellings.end()) {
+          name.spellings.push_back(Spelling{text, {}});
+          known = name.spellings.end() - 1;
         }
+        known->places.push_back(uses[slot]);
       }
-      name.spellings[at].places.push_back(place);
-    };
-    note(definition.spelling, definition.place);
-    for (std::uint32_t at = firstUse[k]; at < firstUse[k + 1]; ++at) {
-      const NoteOfUse& use = uses_[grouped[at]];
-      SourcePlace place{use.file, use.line};
-      name.uses.push_back(place);
-      note(use.spelling, place);
     }
     visit(name);
   }
 }
 
-// The definitions sorted by name, then kind: by keys of whole words, the
-// first eight characters most significant first, since a name has at most
-// ten.
-std::vector<std::uint32_t> CrossReference::NameOrder() const {
-  struct Key {
-    std::uint64_t head;
-    std::uint32_t tail;  // the ninth and tenth characters, then the kind
-    std::uint32_t number;
-  };
-  std::vector<Key> keys;
-  keys.reserve(definitions_.size());
-  for (std::size_t k = 0; k < definitions_.size(); ++k) {
-    std::string_view name = texts_.Text(definitions_[k].name);
-    std::uint64_t head = 0;
-    std::uint32_t tail = 0;
-    for (std::size_t at = 0; at < 8; ++at) {
-      head = (head << 8) | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
-    }
-    for (std::size_t at = 8; at < kSymbolNameLength; ++at) {
-      tail = (tail << 8) | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
-    }
-    tail = (tail << 8) | static_cast<std::uint32_t>(definitions_[k].kind);
-    keys.push_back({head, tail, static_cast<std::uint32_t>(k)});
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.tail != b.tail) return a.tail < b.tail;
-    return a.number < b.number;
-  });
-  std::vector<std::uint32_t> order;
-  order.reserve(keys.size());
-  for (const Key& key : keys) order.push_back(key.number);
-  return order;
-}
-
 std::vector<CrossReferencedName> CrossReference::Names() const {
   std::vector<CrossReferencedName> names;
-  names.reserve(definitions_.size());
   ForEachName([&](const CrossReferencedName& name) { names.push_back(name); });
   return names;
 }
 
 void CrossReference::ForEachDefinition(
     const std::function<void(SymbolKind, std::string_view, std::uint16_t, SourcePlace)>& visit) const {
-  for (const Definition& definition : definitions_) {
-    visit(definition.kind, texts_.Text(definition.name), definition.value, definition.place);
+  std::size_t equs = 0;
+  std::size_t labels = 0;
+  NoteStream::Reader notes(definitions_);
+  for (std::uint8_t sort = 0; notes.Next(sort);) {
+    if (sort == kLabelDefined) {
+      const SymbolEntry& entry = symbols_.labels.EntryNumbered(++labels);
+      visit(SymbolKind::kLabel, entry.Name(), entry.value, notes.Place());
+    } else {
+      const SymbolEntry& entry = symbols_.equs.EntryNumbered(++equs);
+      SymbolKind kind = equs <= symbols_.definitionEquCount ? SymbolKind::kDefinition : SymbolKind::kEqu;
+      visit(kind, entry.Name(), entry.value, notes.Place());
+    }
   }
 }
 

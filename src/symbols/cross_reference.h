@@ -1,9 +1,11 @@
 // Where each name of a program is defined and used, as pass 1 meets them:
 // the symbol table file, the debug file and the language server read it.
-// A use is noted with the way its operand looks names up and resolved only
-// once every name is known, so that it names the entry pass 2 finds (a
-// code address that pass 1 met before its label, or before an EQU of the
-// same name, included).
+// A use whose lookup has found an entry that no later line can change (an
+// EQU, or a label for a relative jump) is noted with that entry; any other
+// is noted with its name and the way its operand looks names up, and
+// resolved only once every name is known, so that it names the entry pass
+// 2 finds (a code address that pass 1 met before its label, or before an
+// EQU of the same name, included).
 #pragma once
 
 #include <compare>
@@ -13,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "symbols/symbol_table.h"
 
 namespace tevron {
 
@@ -69,15 +73,23 @@ class CrossReference {
     bool uses = true;
     bool codeLines = true;
   };
-  CrossReference() : CrossReference(Kept{}) {}
-  explicit CrossReference(Kept kept);
+  // Names and values are the tables' own, read when the notes are: the
+  // tables outlive the cross-reference.
+  CrossReference(const SymbolTables& symbols, Kept kept);
 
   // What pass 1 and the definition file reader call, for the line being
   // handled, which AtLine names first.
-  void AtLine(std::string_view file, std::size_t line);
-  // `name` is the table's key, `spelling` the name as written.
-  void Define(SymbolKind kind, std::string_view name, std::string_view spelling, std::uint16_t value);
-  void Use(std::string_view spelling, NameRule rule);
+  void AtLine(std::string_view file, std::size_t line) {
+    if (files_.empty() || files_[place_.file] != file) SwitchFile(file);
+    place_.line = static_cast<std::uint32_t>(line);
+  }
+  // The entry just appended to the table of `kind`, with the name as written.
+  void Define(SymbolKind kind, std::string_view spelling);
+  // `key` is the operand's, as its own lookup makes it; `spelling` the name
+  // as written; `found` the number of the entry that lookup found in the
+  // table its rule looks in first (the labels' for a relative jump, else
+  // the EQUs'), 0 for none.
+  void Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found);
   void Code(std::int32_t address, std::size_t size);
 
   // What the writers read once pass 1 is over.
@@ -91,58 +103,89 @@ class CrossReference {
   // Every name as defined, in the order defined, without its uses.
   void ForEachDefinition(
       const std::function<void(SymbolKind, std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
-  const std::vector<CodeLine>& CodeLines() const { return codeLines_; }
+  // Made from the notes on the first call.
+  const std::vector<CodeLine>& CodeLines() const;
 
  private:
-  // Every text noted once, by number; a few bytes each, for a program at
-  // the limits holds thousands.
-  class Texts {
+  // Notes of one kind in the order pass 1 meets them: a byte of the
+  // note's sort and of how many lines on from the last note of the same
+  // stream it stands, then what the sort needs. A program at the limits
+  // makes some 50 000 notes, most in two bytes, where records of fixed
+  // size would take five times the room; each reader reads one stream.
+  class NoteStream {
    public:
-    std::uint32_t Intern(std::string_view text);
-    // The text's number plus 1, or 0 when it was never noted.
-    std::uint32_t Find(std::string_view text) const;
-    std::string_view Text(std::uint32_t number) const {
-      return {characters_.data() + starts_[number], starts_[number + 1] - starts_[number]};
+    static constexpr std::uint8_t kText = 6;  // a text for the note after it
+    static constexpr std::uint8_t kFile = 7;  // the file the notes after it stand in
+
+    NoteStream() { bytes_.reserve(std::size_t{1} << 16); }
+    // Inline, as pass 1 notes a line's code and uses with them: mostly
+    // one byte each, in the file of the note before.
+    void Put(std::uint8_t sort, SourcePlace place) {
+      std::uint32_t on = place.line - place_.line;
+      if (place.file == place_.file && place.line >= place_.line && on < kEscapedLines && !bytes_.empty()) {
+        place_.line = place.line;
+        bytes_.push_back(static_cast<std::uint8_t>(sort << kSortShift | on));
+        return;
+      }
+      PutFar(sort, place);
     }
-    std::size_t Count() const { return starts_.size() - 1; }
+    void PutNumber(std::uint32_t value) {
+      if (value < 0x80) {
+        bytes_.push_back(static_cast<std::uint8_t>(value));
+        return;
+      }
+      PutLongNumber(value);
+    }
+    void PutText(std::string_view text);
+
+    static constexpr unsigned kSortShift = 5;
+    // Lines on that a number after the first byte gives instead.
+    static constexpr std::uint32_t kEscapedLines = 31;
+
+    class Reader;
 
    private:
-    std::size_t SlotOf(std::string_view text) const;
-    void Grow();
+    void PutFar(std::uint8_t sort, SourcePlace place);
+    void PutLongNumber(std::uint32_t value);
 
-    std::string characters_;
-    std::vector<std::uint32_t> starts_{0};
-    // Number + 1, 0 when free; room from the start for the names of a
-    // program at the limits, which would otherwise be placed again as the
-    // table grows.
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16384);
+    std::vector<std::uint8_t> bytes_;
+    SourcePlace place_;
+    std::vector<std::uint32_t> fileLines_;  // the last line in each file left
   };
 
-  struct Definition {
-    std::uint32_t name;
-    std::uint32_t spelling;
-    SourcePlace place;
-    std::uint16_t value;
-    SymbolKind kind;
-  };
-  struct NoteOfUse {
-    std::uint32_t spelling;
-    std::uint32_t line;
-    std::uint16_t file;
-    NameRule rule;
-  };
+  // The sorts of the notes of uses; the pending ones are names no entry
+  // was found for for good yet, one sort per rule.
+  static constexpr std::uint8_t kUseOfEqu = 0;
+  static constexpr std::uint8_t kUseOfLabel = 1;
+  static constexpr std::uint8_t kPendingUse = 2;  // plus the rule
+  // And of definitions.
+  static constexpr std::uint8_t kLabelDefined = 0;
+  static constexpr std::uint8_t kEquDefined = 1;
 
-  std::vector<std::uint32_t> NameOrder() const;
-  // The definition each use finds, -1 for none.
-  std::vector<std::int32_t> ResolveUses() const;
+  void SwitchFile(std::string_view file);
+  class Entries;
+  // The entry each use finds, in the order met: EQUs by index, labels
+  // after them; kNoEntry for none.
+  static constexpr std::uint16_t kNoEntry = 0xFFFF;
+  std::vector<std::uint16_t> ResolveUses() const;
+  std::vector<std::uint16_t> NameOrder(const Entries& entries, const std::vector<bool>& defined) const;
 
+  const SymbolTables& symbols_;
   Kept kept_;
   std::vector<std::string> files_;
   SourcePlace place_;
-  Texts texts_;
-  std::vector<Definition> definitions_;
-  std::vector<NoteOfUse> uses_;
-  std::vector<CodeLine> codeLines_;
+  std::uint16_t codeEnd_ = 0;
+  NoteStream definitions_;
+  NoteStream uses_;
+  // The code of a line: a size below kCodeOfMoreBytes where the last
+  // line's code ended as its sort, less 1; else the sort before it, then
+  // the size, twice, plus 1 when the address that follows is not where the
+  // last line's code ended.
+  static constexpr std::uint32_t kCodeOfMoreBytes = 6;
+  NoteStream code_;
+  std::size_t codeLineCount_ = 0;
+  mutable std::vector<CodeLine> codeLines_;
+  mutable bool codeLinesMade_ = false;
 };
 
 }  // namespace tevron

@@ -34,11 +34,10 @@ std::string_view ValueText(std::string_view line, std::size_t equAt) {
       .substr(0, kMaxValueLength);
 }
 
-void NoteDefinition(std::string_view line, const SymbolTable& equs, std::string_view fileName,
-                    std::size_t lineNumber, CrossReference& references) {
-  const SymbolEntry& entry = equs.EntryNumbered(equs.Count());
+void NoteDefinition(std::string_view line, std::string_view fileName, std::size_t lineNumber,
+                    CrossReference& references) {
   references.AtLine(fileName, lineNumber);
-  references.Define(SymbolKind::kDefinition, entry.Name(), EquSpelling(line), entry.value);
+  references.Define(SymbolKind::kDefinition, EquSpelling(line));
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ void LoadDefinitions(DefinitionLines& lines, SymbolTables& symbols, CrossReferen
       line.assign(*next);
       if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
         ++symbols.definitionEquCount;
-        if (references != nullptr) NoteDefinition(line, symbols.equs, fileName, lines.LineNumber(), *references);
+        if (references != nullptr) NoteDefinition(line, fileName, lines.LineNumber(), *references);
       }
     }
   } catch (FatalError& error) {

@@ -23,11 +23,11 @@ std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const Symbo
     if (auto value = ParseBinaryDigits(text)) return value;
   }
   if (auto value = ConvertInteger(text)) return value;
-  auto value = equs.Find(NameKey::Exact(text));
-  if (!value) return std::nullopt;
-  // Found as it stands, the text is the name in full.
-  if (references != nullptr) references->Use(text, NameRule::kEqu);
-  return *value;
+  NameKey key = NameKey::Exact(text);
+  std::size_t equ = equs.NumberOf(key);
+  if (equ == 0) return std::nullopt;
+  if (references != nullptr) references->Use(key, text, NameRule::kEqu, equ);
+  return equs.ValueNumbered(equ);
 }
 
 }  // namespace tevron

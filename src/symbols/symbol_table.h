@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ class PackedName {
   std::string_view View() const {
     return {characters_.data(), static_cast<unsigned char>(characters_[kSymbolNameLength])};
   }
+  // Character `at` of the first 10, 0 beyond the name.
+  unsigned char At(std::size_t at) const { return static_cast<unsigned char>(characters_[at]); }
   std::uint64_t Head() const { return Load<std::uint64_t>(0); }
   std::uint32_t Tail() const { return Load<std::uint32_t>(8); }
   bool operator==(const PackedName& other) const { return Head() == other.Head() && Tail() == other.Tail(); }
@@ -97,9 +100,17 @@ class SymbolTable {
     return entries_[position - 1].value;
   }
 
+  // The number of the first entry whose name is the key's, counted from
+  // 1; 0 when no entry has its name.
+  std::size_t NumberOf(const NameKey& key) const { return PositionOf(key); }
+
   // Stores the key's name, its first 10 characters, with its value.
   void Append(const NameKey& key, std::uint16_t value);
 
+  // The value of entry `number`, counted from 1, as NumberOf gives it.
+  std::uint16_t ValueNumbered(std::size_t number) const { return entries_[number - 1].value; }
+  // Every entry, in the order appended.
+  std::span<const SymbolEntry> Entries() const { return {entries_.get(), count_}; }
   // The entry appended as number `number`, counted from 1; numbers beyond
   // the count read as an empty entry of value 0.
   const SymbolEntry& EntryNumbered(std::size_t number) const;

@@ -1,2 +1,0 @@
-SUB:    MOV A,#1
-        RET
