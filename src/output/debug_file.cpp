@@ -23,17 +23,15 @@ struct Function {
 
 // A name holding a character that ends a field of the records ("$" the
 // name, ":" the symbol, "(" and "," the type) would be read as another
-// record: such a label is left out. The five all lie below 64, so one
-// mask tells them.
-constexpr std::uint64_t kFieldEnds = std::uint64_t{1} << '$' | std::uint64_t{1} << ':' | std::uint64_t{1} << '(' |
-                                     std::uint64_t{1} << ')' | std::uint64_t{1} << ',';
+// record: such a label is left out.
+constexpr auto kEndsField = [] {
+  std::array<bool, 256> ends{};
+  for (char c : std::string_view("$:(),")) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
 
 bool FitsRecords(std::string_view name) {
-  for (char c : name) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 64 && ((kFieldEnds >> code) & 1) != 0) return false;
-  }
-  return true;
+  return std::none_of(name.begin(), name.end(), [](char c) { return kEndsField[static_cast<unsigned char>(c)]; });
 }
 
 // The labels by address, each up to the last byte of code below the next

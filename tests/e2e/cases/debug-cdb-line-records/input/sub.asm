@@ -1,0 +1,2 @@
+SUB:    MOV A,#1
+        RET
