@@ -59,16 +59,17 @@ std::vector<Function> FunctionsOf(const CrossReference& references, std::string&
   // them gives every function the lines from its label up to the next
   // label further up. Labels at one address share their lines, and so
   // their end.
-  std::size_t line = 0;
+  const CodeLine* line = lines.data();
+  const CodeLine* lastLine = line + lines.size();
   for (std::size_t k = 0; k < functions.size();) {
     std::uint32_t start = functions[k].start;
     std::size_t further = k + 1;
     while (further < functions.size() && functions[further].start == start) ++further;
     std::uint32_t limit = further < functions.size() ? functions[further].start : 0x10000;
-    while (line < lines.size() && lines[line].address < start) ++line;
+    while (line != lastLine && line->address < start) ++line;
     std::uint32_t end = start;
-    for (; line < lines.size() && lines[line].address < limit; ++line) {
-      end = std::max<std::uint32_t>(end, std::uint32_t{lines[line].address} + lines[line].size - 1);
+    for (; line != lastLine && line->address < limit; ++line) {
+      end = std::max<std::uint32_t>(end, std::uint32_t{line->address} + line->size - 1);
     }
     // Start and end both 0 would read as a function without an address.
     if (end == 0) end = 1;
@@ -293,11 +294,13 @@ struct Run {
 template <typename Item, typename FileOf>
 std::vector<std::vector<Run>> RunsByFile(std::size_t files, const std::vector<Item>& items, FileOf fileOf) {
   std::vector<std::vector<Run>> runs(files);
-  for (std::size_t first = 0; first < items.size();) {
-    std::uint32_t file = fileOf(items[first]);
-    std::size_t end = first + 1;
-    while (end < items.size() && fileOf(items[end]) == file) ++end;
-    runs[file].push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end)});
+  const Item* begin = items.data();
+  const Item* last = begin + items.size();
+  for (const Item* first = begin; first != last;) {
+    std::uint32_t file = fileOf(*first);
+    const Item* end = first + 1;
+    while (end != last && fileOf(*end) == file) ++end;
+    runs[file].push_back({static_cast<std::uint32_t>(first - begin), static_cast<std::uint32_t>(end - begin)});
     first = end;
   }
   return runs;
@@ -347,16 +350,17 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references) {
 // starts a record at the new address, as an ORG does.
 void WriteDebugImage(HexWriter& image, const CrossReference& references, std::span<const std::uint8_t> code) {
   const std::vector<CodeLine>& lines = references.CodeLines();
+  const CodeLine* lastLine = lines.data() + lines.size();
   std::uint32_t next = 0;
-  for (std::size_t first = 0; first < lines.size();) {
-    std::uint32_t start = lines[first].address;
-    std::uint32_t end = start + lines[first].size;
-    std::size_t last = first + 1;
-    for (; last < lines.size() && lines[last].address == end; ++last) end += lines[last].size;
+  for (const CodeLine* first = lines.data(); first != lastLine;) {
+    std::uint32_t start = first->address;
+    std::uint32_t end = start + first->size;
+    const CodeLine* line = first + 1;
+    for (; line != lastLine && line->address == end; ++line) end += line->size;
     if (start != next) image.NoteOrg();
-    image.Statements(static_cast<std::int32_t>(start), code.subspan(start, end - start), lines[first].size);
+    image.Statements(static_cast<std::int32_t>(start), code.subspan(start, end - start), first->size);
     next = end;
-    first = last;
+    first = line;
   }
   image.End();
   image.Finish();
