@@ -65,8 +65,9 @@ void DefineEqu(const ScannedLine& line, PassContext& context) {
 // The line that names and uses are noted at.
 void NoteLine(PassContext& context) {
   const SourceInput& source = context.source;
-  context.references->AtLine(source.FromInclude() ? source.IncludePath() : source.InputFileName(),
-                             source.LineNumber());
+  bool included = source.FromInclude();
+  context.references->AtSourceLine(included ? source.IncludePath() : source.InputFileName(), source.LineNumber(),
+                                   included);
 }
 
 // Inlined in both of Pass1Line's paths: a run without warnings pays one

@@ -135,19 +135,14 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
   uses_.Put(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), place_);
 }
 
-void CrossReference::Code(std::int32_t address, std::size_t size) {
+// Code of more bytes, or away from where the last line's ended.
+void CrossReference::CodeElsewhere(std::uint16_t at, std::size_t size) {
   if (!kept_.codeLines || size == 0) return;
-  auto at = static_cast<std::uint16_t>(address);
   ++codeLineCount_;
-  // Mostly a line of a few bytes right after the last: its size is its sort.
-  if (at == codeEnd_ && size < kCodeOfMoreBytes) {
-    code_.Put(static_cast<std::uint8_t>(size - 1), place_);
-  } else {
-    bool moved = at != codeEnd_;
-    code_.Put(kCodeOfMoreBytes - 1, place_);
-    code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
-    if (moved) code_.PutNumber(at);
-  }
+  bool moved = at != codeEnd_;
+  code_.Put(kCodeOfMoreBytes - 1, place_);
+  code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
+  if (moved) code_.PutNumber(at);
   codeEnd_ = static_cast<std::uint16_t>(at + size);
 }
 

@@ -78,9 +78,23 @@ class CrossReference {
   CrossReference(const SymbolTables& symbols, Kept kept);
 
   // What pass 1 and the definition file reader call, for the line being
-  // handled, which AtLine names first.
+  // handled, which AtLine or AtSourceLine names first. A line of the
+  // definition file:
   void AtLine(std::string_view file, std::size_t line) {
     if (files_.empty() || files_[place_.file] != file) SwitchFile(file);
+    inIncludedFile_ = kNotInSource;
+    place_.line = static_cast<std::uint32_t>(line);
+  }
+  // A line of the main source or, `included`, of its included file. The
+  // file is looked up only when that changes: pass 1 moves between the two
+  // only at an INCLUDE line and at the included file's end, and an
+  // included file includes none.
+  void AtSourceLine(std::string_view file, std::size_t line, bool included) {
+    auto in = static_cast<std::int8_t>(included);
+    if (in != inIncludedFile_) {
+      SwitchFile(file);
+      inIncludedFile_ = in;
+    }
     place_.line = static_cast<std::uint32_t>(line);
   }
   // The entry just appended to the table of `kind`, with the name as written.
@@ -90,7 +104,18 @@ class CrossReference {
   // table its rule looks in first (the labels' for a relative jump, else
   // the EQUs'), 0 for none.
   void Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found);
-  void Code(std::int32_t address, std::size_t size);
+  // Inline, as pass 1 notes most lines' code this way: a few bytes right
+  // after the last line's, where their size is the note's sort.
+  void Code(std::int32_t address, std::size_t size) {
+    auto at = static_cast<std::uint16_t>(address);
+    if (kept_.codeLines && at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
+      ++codeLineCount_;
+      code_.Put(static_cast<std::uint8_t>(size - 1), place_);
+      codeEnd_ = static_cast<std::uint16_t>(at + size);
+      return;
+    }
+    CodeElsewhere(at, size);
+  }
 
   // What the writers read once pass 1 is over.
   const std::vector<std::string>& Files() const { return files_; }
@@ -163,6 +188,7 @@ class CrossReference {
   static constexpr std::uint8_t kEquDefined = 1;
 
   void SwitchFile(std::string_view file);
+  void CodeElsewhere(std::uint16_t at, std::size_t size);
   class Entries;
   // The entry each use finds, in the order met: EQUs by index, labels
   // after them; kNoEntry for none.
@@ -174,6 +200,8 @@ class CrossReference {
   Kept kept_;
   std::vector<std::string> files_;
   SourcePlace place_;
+  static constexpr std::int8_t kNotInSource = -1;
+  std::int8_t inIncludedFile_ = kNotInSource;  // whether the last line noted was the included file's
   std::uint16_t codeEnd_ = 0;
   NoteStream definitions_;
   NoteStream uses_;
