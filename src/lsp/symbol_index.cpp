@@ -97,7 +97,7 @@ SymbolIndex::SymbolIndex(const SourceCheck& check, OverlayHost& host, const std:
   if (check.references) {
     std::vector<std::string> files;
     for (const std::string& file : check.references->Files()) files.push_back(host.Resolve(file));
-    for (const CrossReferencedName& name : check.references->Names()) Add(name, files);
+    check.references->ForEachName([&](const CrossReferencedName& name) { Add(name, files); });
   }
   ReadFileNames(check, mainPath);
   host_ = nullptr;
@@ -142,7 +142,7 @@ void SymbolIndex::Add(const CrossReferencedName& name, const std::vector<std::st
     if (info.definedAt->line < lines.size()) info.note = CommentOf(lines[info.definedAt->line]);
   }
   for (const Spelling& spelling : name.spellings) {
-    std::vector<SourcePlace> places = spelling.places;
+    std::vector<SourcePlace> places(spelling.places.begin(), spelling.places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     for (const SourcePlace& place : places) {
       for (std::optional<Site> use = siteOf(place, spelling.text, 0); use;

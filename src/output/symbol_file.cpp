@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -374,7 +375,7 @@ class SymbolFileWriter {
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
   // under the first line number; written from `start`, and gives where the
   // lines end.
-  char* Places(char* start, const FixedText& label, std::string_view detail, const std::vector<SourcePlace>& places) {
+  char* Places(char* start, const FixedText& label, std::string_view detail, std::span<const SourcePlace> places) {
     std::size_t continuation = label.size + detail.size() + 2;
     char* at = PutShort(Put(start, label), detail);
     *at++ = ':';

@@ -261,11 +261,20 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, con
 void CrossReference::ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const {
   Entries entries(symbols_);
   std::uint32_t count = entries.Count();
-  // Where each entry is defined; the rare spelling that is not the
-  // table's name, by entry.
-  std::vector<SourcePlace> definedAt(count);
+  // Each entry's places in one stretch: its definition, then its uses in
+  // the order met. Counted, then placed, each stretch's start moving to
+  // its end as it fills.
+  std::vector<std::uint16_t> found = ResolveUses();
+  std::vector<std::uint32_t> starts(count + 1, 1);
+  starts[0] = 0;
+  for (std::uint16_t entry : found) {
+    if (entry != kNoEntry) ++starts[std::size_t{entry} + 1];
+  }
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<SourcePlace> places(starts.back());
+  // The rare spelling that is not the table's name, by its place's slot.
+  std::vector<std::pair<std::uint32_t, std::string_view>> spelt;
   std::vector<bool> defined(count, false);
-  std::vector<std::pair<std::uint32_t, std::string_view>> definedAs;
   auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
   std::uint32_t equsDefined = 0;
   std::uint32_t labelsDefined = 0;
@@ -273,21 +282,11 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   for (std::uint8_t sort = 0; definitionNotes.Next(sort);) {
     std::uint32_t entry = sort == kEquDefined ? equsDefined++ : equs + labelsDefined++;
     if (entry >= count) continue;
-    definedAt[entry] = definitionNotes.Place();
+    places[starts[entry]] = definitionNotes.Place();
     defined[entry] = true;
-    if (!definitionNotes.Text().empty()) definedAs.emplace_back(entry, definitionNotes.Text());
+    if (!definitionNotes.Text().empty()) spelt.emplace_back(starts[entry], definitionNotes.Text());
   }
-  std::vector<std::uint16_t> order = NameOrder(entries, defined);
-  // The uses grouped by the entry they find, in the order met: counted,
-  // then placed, each group's start moving to its end as it fills.
-  std::vector<std::uint16_t> found = ResolveUses();
-  std::vector<std::uint32_t> starts(count + 1, 0);
-  for (std::uint16_t entry : found) {
-    if (entry != kNoEntry) ++starts[std::size_t{entry} + 1];
-  }
-  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<SourcePlace> uses(starts.back());
-  std::vector<std::pair<std::uint32_t, std::string_view>> usedAs;  // by the use's slot in `uses`
+  for (std::uint32_t entry = 0; entry < count; ++entry) ++starts[entry];
   NoteStream::Reader useNotes(uses_);
   std::size_t use = 0;
   for (std::uint8_t sort = 0; useNotes.Next(sort);) {
@@ -295,56 +294,52 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
     std::uint16_t entry = found[use++];
     if (entry == kNoEntry) continue;
     std::uint32_t slot = starts[entry]++;
-    uses[slot] = useNotes.Place();
+    places[slot] = useNotes.Place();
     // A pending use's text is its name when no longer spelling was noted.
-    if (useNotes.Text().size() > kSymbolNameLength) usedAs.emplace_back(slot, useNotes.Text());
+    if (useNotes.Text().size() > kSymbolNameLength) spelt.emplace_back(slot, useNotes.Text());
   }
   found = {};
   std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
   starts[0] = 0;
-  std::sort(usedAs.begin(), usedAs.end());
-  std::sort(definedAs.begin(), definedAs.end());
+  std::sort(spelt.begin(), spelt.end());
+  std::vector<std::uint16_t> order = NameOrder(entries, defined);
   CrossReferencedName name;
+  // The places of a name written in more than one way, by spelling.
+  std::vector<std::vector<SourcePlace>> spellingPlaces;
   for (std::uint32_t entry : order) {
     const SymbolEntry& held = entries.Entry(entry);
+    std::span<const SourcePlace> stretch(places.data() + starts[entry], starts[entry + 1] - starts[entry]);
     name.name = held.Name();
     name.kind = entries.Kind(entry);
     name.value = held.value;
-    name.definition = definedAt[entry];
-    name.uses.assign(uses.begin() + starts[entry], uses.begin() + starts[entry + 1]);
-    auto definedText = std::lower_bound(definedAs.begin(), definedAs.end(), std::pair{entry, std::string_view()});
-    std::string_view definedSpelling =
-        definedText != definedAs.end() && definedText->first == entry ? definedText->second : name.name;
-    auto usedText = std::lower_bound(usedAs.begin(), usedAs.end(), std::pair{starts[entry], std::string_view()});
-    bool onlyTheName = definedSpelling.data() == name.name.data() &&
-                       (usedText == usedAs.end() || usedText->first >= starts[entry + 1]);
-    // Mostly the name is written one way: one spelling, at the definition and every use.
-    name.spellings.resize(1);
-    name.spellings[0].text = definedSpelling;
-    name.spellings[0].places.assign(1, name.definition);
-    if (onlyTheName) {
-      name.spellings[0].places.insert(name.spellings[0].places.end(), name.uses.begin(), name.uses.end());
-    } else {
-      for (std::uint32_t slot = starts[entry]; slot < starts[entry + 1]; ++slot) {
-        bool spelt = usedText != usedAs.end() && usedText->first == slot;
-        std::string_view text = spelt ? (usedText++)->second : name.name;
-        auto known = std::find_if(name.spellings.begin(), name.spellings.end(),
-                                  [text](const Spelling& spelling) { return spelling.text == text; });
-        if (known == name.spellings.end()) {
-          name.spellings.push_back(Spelling{text, {}});
-          known = name.spellings.end() - 1;
-        }
-        known->places.push_back(uses[slot]);
-      }
+    name.definition = stretch.front();
+    name.uses = stretch.subspan(1);
+    auto text = std::lower_bound(spelt.begin(), spelt.end(), std::pair{starts[entry], std::string_view()});
+    // Mostly the name is written one way, as the table keeps it.
+    if (text == spelt.end() || text->first >= starts[entry + 1]) {
+      name.spellings.assign(1, Spelling{name.name, stretch});
+      visit(name);
+      continue;
     }
+    name.spellings.clear();
+    std::size_t used = 0;
+    for (std::uint32_t slot = starts[entry]; slot < starts[entry + 1]; ++slot) {
+      bool ownText = text != spelt.end() && text->first == slot;
+      std::string_view spelling = ownText ? (text++)->second : name.name;
+      auto known = std::find_if(name.spellings.begin(), name.spellings.end(),
+                                [spelling](const Spelling& seen) { return seen.text == spelling; });
+      auto at = static_cast<std::size_t>(known - name.spellings.begin());
+      if (known == name.spellings.end()) {
+        if (spellingPlaces.size() <= used) spellingPlaces.emplace_back();
+        spellingPlaces[used].clear();
+        name.spellings.push_back(Spelling{spelling, {}});
+        at = used++;
+      }
+      spellingPlaces[at].push_back(places[slot]);
+    }
+    for (std::size_t k = 0; k < used; ++k) name.spellings[k].places = spellingPlaces[k];
     visit(name);
   }
-}
-
-std::vector<CrossReferencedName> CrossReference::Names() const {
-  std::vector<CrossReferencedName> names;
-  ForEachName([&](const CrossReferencedName& name) { names.push_back(name); });
-  return names;
 }
 
 void CrossReference::ForEachDefinition(

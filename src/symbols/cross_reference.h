@@ -10,6 +10,7 @@
 
 #include <compare>
 #include <functional>
+#include <span>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,15 +43,17 @@ struct SourcePlace {
 // One way the source writes a name, with every line it stands on.
 struct Spelling {
   std::string_view text;
-  std::vector<SourcePlace> places;
+  std::span<const SourcePlace> places;
 };
 
+// A name as CrossReference::ForEachName hands it over: the places are the
+// cross-reference's own working copies, held only during the call.
 struct CrossReferencedName {
   std::string_view name;  // the first 10 characters, which is all that counts
   SymbolKind kind = SymbolKind::kLabel;
   std::uint16_t value = 0;
   SourcePlace definition;
-  std::vector<SourcePlace> uses;  // in the order pass 1 met them
+  std::span<const SourcePlace> uses;  // in the order pass 1 met them
   // The definition's spelling first, then the others in the order met.
   std::vector<Spelling> spellings;
 
@@ -120,10 +123,8 @@ class CrossReference {
   // What the writers read once pass 1 is over.
   const std::vector<std::string>& Files() const { return files_; }
   // Every name, sorted by name (a label before an EQU of the same name),
-  // each use resolved to the entry its lookup finds.
-  std::vector<CrossReferencedName> Names() const;
-  // The same names one at a time, so that a program at the limits never
-  // holds them all at once; `visit` sees each in a reused record.
+  // each use resolved to the entry its lookup finds, one at a time:
+  // `visit` sees each in a reused record.
   void ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const;
   // Every name as defined, in the order defined, without its uses.
   void ForEachDefinition(
