@@ -38,8 +38,8 @@ bool FitsRecords(std::string_view name) {
 // label further up; in front of them, the code below the first label.
 std::vector<Function> FunctionsOf(const CrossReference& references, std::string& firstName) {
   std::vector<Function> functions;
-  references.ForEachDefinition([&](SymbolKind kind, std::string_view name, std::uint16_t value, SourcePlace place) {
-    if (kind == SymbolKind::kLabel && FitsRecords(name)) functions.push_back({name, value, value, place.file});
+  references.ForEachLabel([&](std::string_view name, std::uint16_t value, SourcePlace place) {
+    if (FitsRecords(name)) functions.push_back({name, value, value, place.file});
   });
   // Pass 1 defines labels in address order; only a label at 65536, which
   // reads as 0, comes out of it.

@@ -113,8 +113,10 @@ void CrossReference::Define(SymbolKind kind, std::string_view spelling) {
   // Without the uses only the labels count: the debug file's functions.
   if (!kept_.uses && !label) return;
   const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
-  // Mostly the name is written as the table keeps it, and no text is noted.
-  if (spelling != table.EntryNumbered(table.Count()).Name()) definitions_.PutText(spelling);
+  // Mostly the name is written as the table keeps it, and no text is
+  // noted; packed, the two compare as two words.
+  bool asKept = spelling.size() <= kSymbolNameLength && PackedName(spelling) == table.Entries().back().name;
+  if (!asKept) definitions_.PutText(spelling);
   definitions_.Put(label ? kLabelDefined : kEquDefined, place_);
 }
 
@@ -342,20 +344,14 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   }
 }
 
-void CrossReference::ForEachDefinition(
-    const std::function<void(SymbolKind, std::string_view, std::uint16_t, SourcePlace)>& visit) const {
-  std::size_t equs = 0;
+void CrossReference::ForEachLabel(
+    const std::function<void(std::string_view, std::uint16_t, SourcePlace)>& visit) const {
   std::size_t labels = 0;
   NoteStream::Reader notes(definitions_);
   for (std::uint8_t sort = 0; notes.Next(sort);) {
-    if (sort == kLabelDefined) {
-      const SymbolEntry& entry = symbols_.labels.EntryNumbered(++labels);
-      visit(SymbolKind::kLabel, entry.Name(), entry.value, notes.Place());
-    } else {
-      const SymbolEntry& entry = symbols_.equs.EntryNumbered(++equs);
-      SymbolKind kind = equs <= symbols_.definitionEquCount ? SymbolKind::kDefinition : SymbolKind::kEqu;
-      visit(kind, entry.Name(), entry.value, notes.Place());
-    }
+    if (sort != kLabelDefined) continue;
+    const SymbolEntry& entry = symbols_.labels.EntryNumbered(++labels);
+    visit(entry.Name(), entry.value, notes.Place());
   }
 }
 

@@ -126,9 +126,8 @@ class CrossReference {
   // each use resolved to the entry its lookup finds, one at a time:
   // `visit` sees each in a reused record.
   void ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const;
-  // Every name as defined, in the order defined, without its uses.
-  void ForEachDefinition(
-      const std::function<void(SymbolKind, std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
+  // Every label as defined, in the order defined, without its uses.
+  void ForEachLabel(const std::function<void(std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
   // Made from the notes on the first call.
   const std::vector<CodeLine>& CodeLines() const;
 
