@@ -1,0 +1,8 @@
+x.SYM x.ihx x.cdb x.D: \
+ x.asm \
+ CHIP.DEF \
+ part.inc
+
+CHIP.DEF:
+
+part.inc:
