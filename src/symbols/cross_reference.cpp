@@ -56,26 +56,29 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
 // noted before it.
 class CrossReference::NoteStream::Reader {
  public:
-  explicit Reader(const NoteStream& stream) : bytes_(stream.bytes_), fileLines_(stream.fileLines_.size(), 0) {}
+  explicit Reader(const NoteStream& stream)
+      : at_(stream.bytes_.data()), end_(at_ + stream.bytes_.size()), fileLines_(stream.fileLines_.size(), 0) {}
 
-  // The next note's sort, false at the end.
+  // The next note's sort, false at the end. Mostly a note is one byte
+  // after the last, in the same file, without a text.
   bool Next(std::uint8_t& sort) {
     text_ = {};
-    while (at_ < bytes_.size()) {
-      std::uint8_t head = bytes_[at_++];
+    while (at_ != end_) {
+      std::uint8_t head = *at_++;
       sort = head >> kSortShift;
+      if (sort < kText) {
+        std::uint32_t on = head & kEscapedLines;
+        place_.line = on == kEscapedLines ? static_cast<std::uint32_t>(place_.line + FromZigZag(Number())) : place_.line + on;
+        return true;
+      }
       if (sort == kFile) {
         fileLines_[place_.file] = place_.line;
         place_.file = Number();
         place_.line = fileLines_[place_.file];
-      } else if (sort == kText) {
-        std::uint32_t size = Number();
-        text_ = {reinterpret_cast<const char*>(bytes_.data() + at_), size};
-        at_ += size;
       } else {
-        std::uint32_t on = head & kEscapedLines;
-        place_.line = on == kEscapedLines ? static_cast<std::uint32_t>(place_.line + FromZigZag(Number())) : place_.line + on;
-        return true;
+        std::uint32_t size = Number();
+        text_ = {reinterpret_cast<const char*>(at_), size};
+        at_ += size;
       }
     }
     return false;
@@ -83,7 +86,7 @@ class CrossReference::NoteStream::Reader {
   std::uint32_t Number() {
     std::uint32_t value = 0;
     for (unsigned shift = 0;; shift += 7) {
-      std::uint8_t byte = bytes_[at_++];
+      std::uint8_t byte = *at_++;
       value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
       if (byte < 0x80) return value;
     }
@@ -93,8 +96,8 @@ class CrossReference::NoteStream::Reader {
   std::string_view Text() const { return text_; }
 
  private:
-  const std::vector<std::uint8_t>& bytes_;
-  std::size_t at_ = 0;
+  const std::uint8_t* at_;
+  const std::uint8_t* end_;
   SourcePlace place_;
   std::vector<std::uint32_t> fileLines_;
   std::string_view text_;
