@@ -2,20 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "common/text.h"
 
 namespace tevron {
-namespace {
-
-std::uint32_t ZigZag(std::int64_t value) { return static_cast<std::uint32_t>((value << 1) ^ (value >> 63)); }
-std::int64_t FromZigZag(std::uint32_t value) {
-  return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
-}
-
-}  // namespace
-
 void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
   while (value >= 0x80) {
     bytes_.push_back(static_cast<std::uint8_t>(value | 0x80));
@@ -32,7 +22,8 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
 
 // A note in another file than the last, or further on than the first
 // byte holds, or back (a file read again from its start): the lines on
-// follow as a number that holds the sign.
+// follow as a number, counted modulo 2^32 as line numbers are, so that
+// going back is a long number and adds up again when read.
 void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
   if (place.file != place_.file || bytes_.empty()) {
     if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
@@ -41,15 +32,15 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
     PutNumber(place.file);
     place_ = {place.file, fileLines_[place.file]};
   }
-  std::int64_t on = std::int64_t{place.line} - place_.line;
+  std::uint32_t on = place.line - place_.line;
   place_.line = place.line;
   auto head = static_cast<std::uint8_t>(sort << kSortShift);
-  if (on >= 0 && on < kEscapedLines) {
+  if (on < kEscapedLines) {
     bytes_.push_back(static_cast<std::uint8_t>(head | on));
     return;
   }
   bytes_.push_back(static_cast<std::uint8_t>(head | kEscapedLines));
-  PutNumber(ZigZag(on));
+  PutNumber(on);
 }
 
 // Reads a stream back note by note, with the place of each and the text
@@ -68,7 +59,7 @@ class CrossReference::NoteStream::Reader {
       sort = head >> kSortShift;
       if (sort < kText) {
         std::uint32_t on = head & kEscapedLines;
-        place_.line = on == kEscapedLines ? static_cast<std::uint32_t>(place_.line + FromZigZag(Number())) : place_.line + on;
+        place_.line += on == kEscapedLines ? Number() : on;
         return true;
       }
       if (sort == kFile) {

@@ -147,7 +147,7 @@ class CrossReference {
     // one byte each, in the file of the note before.
     void Put(std::uint8_t sort, SourcePlace place) {
       std::uint32_t on = place.line - place_.line;
-      if (place.file == place_.file && place.line >= place_.line && on < kEscapedLines && !bytes_.empty()) {
+      if (place.file == place_.file && on < kEscapedLines && !bytes_.empty()) {
         place_.line = place.line;
         bytes_.push_back(static_cast<std::uint8_t>(sort << kSortShift | on));
         return;

@@ -54,7 +54,7 @@ std::size_t SymbolTable::IndexSlot(const NameKey& key) const {
   return slot;
 }
 
-std::size_t SymbolTable::PositionOf(const NameKey& key) const {
+std::size_t SymbolTable::NumberOf(const NameKey& key) const {
   if (!key.CanMatch() || count_ == 0) return 0;
   return index_[IndexSlot(key)];
 }

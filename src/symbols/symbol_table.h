@@ -95,14 +95,14 @@ class SymbolTable {
   // callers test the position rather than an optional built in memory and
   // read back whole, which stalls on its two narrow stores.
   std::optional<std::uint16_t> Find(const NameKey& key) const {
-    std::size_t position = PositionOf(key);
-    if (position == 0) return std::nullopt;
-    return entries_[position - 1].value;
+    std::size_t number = NumberOf(key);
+    if (number == 0) return std::nullopt;
+    return ValueNumbered(number);
   }
 
   // The number of the first entry whose name is the key's, counted from
   // 1; 0 when no entry has its name.
-  std::size_t NumberOf(const NameKey& key) const { return PositionOf(key); }
+  std::size_t NumberOf(const NameKey& key) const;
 
   // Stores the key's name, its first 10 characters, with its value.
   void Append(const NameKey& key, std::uint16_t value);
@@ -124,8 +124,6 @@ class SymbolTable {
   static_assert(kSymbolCapacity < 65536, "a position fits a slot");
 
   std::size_t IndexSlot(const NameKey& key) const;
-  // The key's position into entries_ plus 1, or 0 when no entry has its name.
-  std::size_t PositionOf(const NameKey& key) const;
 
   ErrorCode fullError_;
   std::unique_ptr<SymbolEntry[]> entries_;
