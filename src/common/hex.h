@@ -40,6 +40,11 @@ inline char* PutHexByte(char* out, std::uint8_t byte) {
   return out + 2;
 }
 
+// Writes the word's four digits at `out` and gives the position after them.
+inline char* PutHexWord(char* out, std::uint16_t word) {
+  return PutHexByte(PutHexByte(out, static_cast<std::uint8_t>(word >> 8)), static_cast<std::uint8_t>(word));
+}
+
 std::string Hex2(std::uint32_t value);  // low 8 bits, 2 digits
 
 // The value of one hexadecimal digit (either case), or nothing. Inline, so

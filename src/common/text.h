@@ -66,4 +66,31 @@ inline std::uint64_t LittleWord(const char* at, std::size_t count) {
   return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
 }
 
+// Copies the text to `at` and gives the position after it.
+inline char* PutText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The same for a text mostly of at most 16 characters (a name, a module,
+// a record's prefix), in two copies of a fixed size that overlap, which
+// read nothing beyond the text.
+inline char* PutShortText(char* at, std::string_view text) {
+  const char* from = text.data();
+  std::size_t size = text.size();
+  if (size > 16) return PutText(at, text);
+  if (size >= 8) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + size - 4, from + size - 4, 4);
+  } else if (size != 0) {
+    at[0] = from[0];
+    at[size / 2] = from[size / 2];
+    at[size - 1] = from[size - 1];
+  }
+  return at + size;
+}
+
 }  // namespace tevron

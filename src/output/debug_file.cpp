@@ -78,24 +78,13 @@ std::vector<Function> FunctionsOf(const CrossReference& references, std::string&
   return functions;
 }
 
-// A short text copied in one move of this many bytes, which the record's
-// room always has beyond it; what is copied past the text's end is
-// written over by the record's next field or left beyond what is kept.
+// A line number's digits are copied in one move of this many bytes, which
+// the record's room always has beyond them; what is copied past their end
+// is written over by the record's next field or left beyond what is kept.
 constexpr std::size_t kMove = 16;
 
 // Room beyond a record's text for the moves of kMove bytes.
 constexpr std::size_t kSlack = 2 * kMove;
-
-// Copies the text, whose storage reaches at least kMove bytes from its
-// start when it is that short.
-char* PutPadded(char* out, std::string_view text) {
-  if (text.size() <= kMove) {
-    std::memcpy(out, text.data(), kMove);
-  } else {
-    std::memcpy(out, text.data(), text.size());
-  }
-  return out + text.size();
-}
 
 // A fixed text, copied in moves of a known size.
 template <std::size_t size>
@@ -104,10 +93,6 @@ char* Put(char* out, const char (&text)[size]) {
   return out + size - 1;
 }
 
-char* Put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
 
 // Upper-case hexadecimal digits without leading zeros. An address's four
 // digits are built side by side, a byte's two at a time, and copied from
@@ -119,7 +104,7 @@ inline char* PutShortHex(char* out, std::uint32_t value) {
   }
   auto count = static_cast<std::size_t>(std::bit_width(value | 1) + 3) / 4;
   char digits[8] = {};  // four, and room for the copy of four from where the leading zeros end
-  PutHexByte(PutHexByte(digits, static_cast<std::uint8_t>(value >> 8)), static_cast<std::uint8_t>(value));
+  PutHexWord(digits, static_cast<std::uint16_t>(value));
   std::memcpy(out, digits + 4 - count, 4);
   return out + count;
 }
@@ -239,14 +224,13 @@ class Records {
 
 void WriteModule(Records& records, std::string_view module) {
   char* out = Put(records.Room(module.size() + 3), "M:");
-  out = Put(out, module);
+  out = PutText(out, module);
   *out++ = '\n';
   records.Keep(out);
 }
 
-// "L:A$MODULE$LINE:ADDR" for each line, its prefix "L:A$MODULE$" held with
-// kMove bytes of room behind it. The records are built a batch at a time in
-// room taken for the whole batch.
+// "L:A$MODULE$LINE:ADDR" for each line, after its prefix "L:A$MODULE$". The
+// records are built a batch at a time in room taken for the whole batch.
 void WriteLineRecords(Records& records, std::string_view prefix, LineDigits& digits, AddressDigits& addresses,
                       std::span<const CodeLine> lines) {
   constexpr std::size_t kBatch = 64;
@@ -255,7 +239,7 @@ void WriteLineRecords(Records& records, std::string_view prefix, LineDigits& dig
     std::size_t batchEnd = std::min(lines.size(), k + kBatch);
     char* out = records.Room(most * (batchEnd - k));
     for (; k < batchEnd; ++k) {
-      out = digits.Put(PutPadded(out, prefix), lines[k].place.line);
+      out = digits.Put(PutShortText(out, prefix), lines[k].place.line);
       *out++ = ':';
       out = addresses.Put(out, lines[k].address);
       *out++ = '\n';
@@ -270,14 +254,14 @@ void WriteFunction(Records& records, const Function& function) {
   std::size_t size = function.name.size();
   char* out = Put(records.Room(4 * (size + kSlack) + 96), "F:G$");
   std::string_view name(out, size);
-  out = Put(out, function.name);
+  out = PutShortText(out, function.name);
   out = Put(out, "$0$0({2}DF,SV:S),C,0,0,0,0,0\nS:G$");
-  out = PutPadded(out, name);
+  out = PutShortText(out, name);
   out = Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$");
-  out = PutPadded(out, name);
+  out = PutShortText(out, name);
   out = PutShortHex(Put(out, "$0$0:"), function.start);
   out = Put(out, "\nL:XG$");
-  out = PutPadded(out, name);
+  out = PutShortText(out, name);
   out = PutShortHex(Put(out, "$0$0:"), function.end);
   *out++ = '\n';
   records.Keep(out);
@@ -334,12 +318,10 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references) {
     // A prefix longer than a source line is cut there.
     std::string prefix = "L:A$" + module + "$";
     prefix.resize(std::min(prefix.size(), kMaxLineLength));
-    std::size_t used = prefix.size();
-    prefix.resize(used + kMove);
     LineDigits digits;
     AddressDigits addresses;
     for (Run run : lineRuns[source]) {
-      WriteLineRecords(records, {prefix.data(), used}, digits, addresses,
+      WriteLineRecords(records, prefix, digits, addresses,
                        std::span(lines).subspan(run.first, run.end - run.first));
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/hex.h"
+#include "common/text.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -59,34 +60,9 @@ const char* Marks(bool used, bool several) {
 // A definition-file name appears only when the source uses it.
 bool Listed(const CrossReferencedName& name) { return name.kind != SymbolKind::kDefinition || name.Used(); }
 
-char* Put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-
 char* Put(char* at, const FixedText& text) {
   std::memcpy(at, text.text.data(), kCopy);
   return at + text.size;
-}
-
-// A name or a spelling, most of them at most 16 characters: in two copies
-// of a fixed size that overlap, which read nothing beyond the text.
-inline char* PutShort(char* at, std::string_view text) {
-  const char* from = text.data();
-  std::size_t size = text.size();
-  if (size > 16) return Put(at, text);
-  if (size >= 8) {
-    std::memcpy(at, from, 8);
-    std::memcpy(at + size - 8, from + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(at, from, 4);
-    std::memcpy(at + size - 4, from + size - 4, 4);
-  } else if (size != 0) {
-    at[0] = from[0];
-    at[size / 2] = from[size / 2];
-    at[size - 1] = from[size - 1];
-  }
-  return at + size;
 }
 
 // Blanks after `at` up to the column counted from `start`, and two more.
@@ -155,7 +131,7 @@ char* PutDecimal(char* at, std::uint32_t value, std::size_t count) {
 }
 
 char* PutValue(char* at, std::uint16_t value) {
-  at = PutHexByte(PutHexByte(at, static_cast<std::uint8_t>(value >> 8)), static_cast<std::uint8_t>(value));
+  at = PutHexWord(at, value);
   *at = 'H';
   return at + 1;
 }
@@ -297,10 +273,10 @@ class SymbolFileWriter {
         "Symbole wedlug nazw:\r\n"
         "\r\n");
     char* start = file_.Room(kLongestFixedLine);
-    char* at = PadTo(start, Put(start, "Nazwa"), kKindColumn);
-    at = PadTo(start, Put(at, "Rodzaj"), kValueColumn);
-    at = PadTo(start, Put(Put(at, "Wartosc"), "  Uwagi"), kDefinitionColumn);
-    End(Put(at, "Definicja"));
+    char* at = PadTo(start, PutText(start, "Nazwa"), kKindColumn);
+    at = PadTo(start, PutText(at, "Rodzaj"), kValueColumn);
+    at = PadTo(start, PutText(PutText(at, "Wartosc"), "  Uwagi"), kDefinitionColumn);
+    End(PutText(at, "Definicja"));
   }
 
   // A name's line and the line of its uses (when it has any) share one
@@ -321,9 +297,9 @@ class SymbolFileWriter {
   void ByValue(ValueRows& rows) {
     file_.Write("\r\nSymbole wedlug wartosci:\r\n\r\n");
     char* start = file_.Room(kLongestFixedLine);
-    char* at = PadTo(start, Put(start, "Wartosc"), kByValueNameColumn);
-    at = PadTo(start, Put(at, "Nazwa"), kByValueKindColumn);
-    End(Put(at, "Rodzaj"));
+    char* at = PadTo(start, PutText(start, "Wartosc"), kByValueNameColumn);
+    at = PadTo(start, PutText(at, "Nazwa"), kByValueKindColumn);
+    End(PutText(at, "Rodzaj"));
     // The lines go out in batches, each in one room: every line at most
     // as long as the longest name's, and the last one's copies beyond it.
     std::size_t shift = std::max(rows.Longest(), kSymbolNameLength) - kSymbolNameLength;
@@ -348,7 +324,7 @@ class SymbolFileWriter {
 
   static char* ByValueLine(char* start, const ValueRow& row) {
     std::memcpy(PutValue(start, row.value), kBlanks.data(), kBlanks.size());
-    char* at = PutShort(start + kByValueNameColumn + 2, row.Name());
+    char* at = PutShortText(start + kByValueNameColumn + 2, row.Name());
     std::memcpy(at, kBlanks.data(), kBlanks.size());
     char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
     return Put(columns + kByValueKindColumn + 2, KindWord(row.kind));
@@ -356,7 +332,7 @@ class SymbolFileWriter {
 
   // Past a name longer than the column, every column stands as much further.
   char* NameLine(char* start, const CrossReferencedName& name, bool several) const {
-    char* at = PutShort(start, name.name);
+    char* at = PutShortText(start, name.name);
     std::memcpy(at, kBlanks.data(), kBlanks.size());
     char* columns = start + (std::max(name.name.size(), kKindColumn) - kKindColumn);
     Put(columns + kKindColumn + 2, KindWord(name.kind));
@@ -377,7 +353,7 @@ class SymbolFileWriter {
   // lines end.
   char* Places(char* start, const FixedText& label, std::string_view detail, std::span<const SourcePlace> places) {
     std::size_t continuation = label.size + detail.size() + 2;
-    char* at = PutShort(Put(start, label), detail);
+    char* at = PutShortText(Put(start, label), detail);
     *at++ = ':';
     std::uint32_t file = UINT32_MAX;
     const SourcePlace* last = nullptr;
