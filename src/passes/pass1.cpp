@@ -58,8 +58,11 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
 
 void DefineEqu(const ScannedLine& line, PassContext& context) {
   SymbolTable& equs = context.symbols.equs;
-  ParseEquDeclaration(line.Text(), equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel, context.references);
-  if (context.references != nullptr) context.references->Define(SymbolKind::kEqu, EquSpelling(line.Text()));
+  std::optional<std::string_view> word =
+      ParseEquDeclaration(line.Text(), equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel, context.references);
+  if (context.references == nullptr || !word) return;
+  std::string room;
+  context.references->Define(SymbolKind::kEqu, EquSpelling(*word, room));
 }
 
 // The line that names and uses are noted at.

@@ -2,22 +2,36 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 
 #include "common/text.h"
 
 namespace tevron {
+void CrossReference::NoteStream::Grow(std::size_t size) {
+  std::size_t capacity = std::max({kFirstRoom, 2 * capacity_, used_ + size});
+  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  if (used_ != 0) std::memcpy(bytes.get(), bytes_.get(), used_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
+
+void CrossReference::NoteStream::PutLongNumberInRoom(std::uint32_t value) {
+  for (; value >= 0x80; value >>= 7) PutByte(static_cast<std::uint8_t>(value | 0x80));
+  PutByte(static_cast<std::uint8_t>(value));
+}
+
 void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
-  while (value >= 0x80) {
-    bytes_.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  bytes_.push_back(static_cast<std::uint8_t>(value));
+  MakeRoom(kLongestNumber);
+  PutLongNumberInRoom(value);
 }
 
 void CrossReference::NoteStream::PutText(std::string_view text) {
-  bytes_.push_back(kText << kSortShift);
-  PutNumber(static_cast<std::uint32_t>(text.size()));
-  bytes_.insert(bytes_.end(), text.begin(), text.end());
+  MakeRoom(1 + kLongestNumber + text.size());
+  PutByte(kText << kSortShift);
+  PutLongNumberInRoom(static_cast<std::uint32_t>(text.size()));
+  if (!text.empty()) std::memcpy(bytes_.get() + used_, text.data(), text.size());
+  used_ += text.size();
 }
 
 // A note in another file than the last, or further on than the first
@@ -25,22 +39,23 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
 // follow as a number, counted modulo 2^32 as line numbers are, so that
 // going back is a long number and adds up again when read.
 void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
-  if (place.file != place_.file || bytes_.empty()) {
+  MakeRoom(2 * (1 + kLongestNumber));
+  if (place.file != place_.file || used_ == 0) {
     if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
     fileLines_[place_.file] = place_.line;
-    bytes_.push_back(kFile << kSortShift);
-    PutNumber(place.file);
+    PutByte(kFile << kSortShift);
+    PutLongNumberInRoom(place.file);
     place_ = {place.file, fileLines_[place.file]};
   }
   std::uint32_t on = place.line - place_.line;
   place_.line = place.line;
   auto head = static_cast<std::uint8_t>(sort << kSortShift);
   if (on < kEscapedLines) {
-    bytes_.push_back(static_cast<std::uint8_t>(head | on));
+    PutByte(static_cast<std::uint8_t>(head | on));
     return;
   }
-  bytes_.push_back(static_cast<std::uint8_t>(head | kEscapedLines));
-  PutNumber(on);
+  PutByte(static_cast<std::uint8_t>(head | kEscapedLines));
+  PutLongNumberInRoom(on);
 }
 
 // Reads a stream back note by note, with the place of each and the text
@@ -48,7 +63,7 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
 class CrossReference::NoteStream::Reader {
  public:
   explicit Reader(const NoteStream& stream)
-      : at_(stream.bytes_.data()), end_(at_ + stream.bytes_.size()), fileLines_(stream.fileLines_.size(), 0) {}
+      : at_(stream.bytes_.get()), end_(at_ + stream.used_), fileLines_(stream.fileLines_.size(), 0) {}
 
   // The next note's sort, false at the end. Mostly a note is one byte
   // after the last, in the same file, without a text.
@@ -271,6 +286,7 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   // The rare spelling that is not the table's name, by its place's slot.
   std::vector<std::pair<std::uint32_t, std::string_view>> spelt;
   std::vector<bool> defined(count, false);
+  std::vector<bool> spelledOtherwise(count, false);
   auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
   std::uint32_t equsDefined = 0;
   std::uint32_t labelsDefined = 0;
@@ -280,7 +296,10 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
     if (entry >= count) continue;
     places[starts[entry]] = definitionNotes.Place();
     defined[entry] = true;
-    if (!definitionNotes.Text().empty()) spelt.emplace_back(starts[entry], definitionNotes.Text());
+    if (!definitionNotes.Text().empty()) {
+      spelt.emplace_back(starts[entry], definitionNotes.Text());
+      spelledOtherwise[entry] = true;
+    }
   }
   for (std::uint32_t entry = 0; entry < count; ++entry) ++starts[entry];
   NoteStream::Reader useNotes(uses_);
@@ -292,7 +311,10 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
     std::uint32_t slot = starts[entry]++;
     places[slot] = useNotes.Place();
     // A pending use's text is its name when no longer spelling was noted.
-    if (useNotes.Text().size() > kSymbolNameLength) spelt.emplace_back(slot, useNotes.Text());
+    if (useNotes.Text().size() > kSymbolNameLength) {
+      spelt.emplace_back(slot, useNotes.Text());
+      spelledOtherwise[entry] = true;
+    }
   }
   found = {};
   std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
@@ -310,13 +332,13 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
     name.value = held.value;
     name.definition = stretch.front();
     name.uses = stretch.subspan(1);
-    auto text = std::lower_bound(spelt.begin(), spelt.end(), std::pair{starts[entry], std::string_view()});
     // Mostly the name is written one way, as the table keeps it.
-    if (text == spelt.end() || text->first >= starts[entry + 1]) {
+    if (!spelledOtherwise[entry]) {
       name.spellings.assign(1, Spelling{name.name, stretch});
       visit(name);
       continue;
     }
+    auto text = std::lower_bound(spelt.begin(), spelt.end(), std::pair{starts[entry], std::string_view()});
     name.spellings.clear();
     std::size_t used = 0;
     for (std::uint32_t slot = starts[entry]; slot < starts[entry + 1]; ++slot) {

@@ -10,6 +10,7 @@
 
 #include <compare>
 #include <functional>
+#include <memory>
 #include <span>
 #include <cstddef>
 #include <cstdint>
@@ -142,21 +143,20 @@ class CrossReference {
     static constexpr std::uint8_t kText = 6;  // a text for the note after it
     static constexpr std::uint8_t kFile = 7;  // the file the notes after it stand in
 
-    NoteStream() { bytes_.reserve(std::size_t{1} << 16); }
     // Inline, as pass 1 notes a line's code and uses with them: mostly
-    // one byte each, in the file of the note before.
+    // one byte each, in the file of the note before, written in place.
     void Put(std::uint8_t sort, SourcePlace place) {
       std::uint32_t on = place.line - place_.line;
-      if (place.file == place_.file && on < kEscapedLines && !bytes_.empty()) {
+      if (place.file == place_.file && on < kEscapedLines && used_ != 0 && used_ != capacity_) {
         place_.line = place.line;
-        bytes_.push_back(static_cast<std::uint8_t>(sort << kSortShift | on));
+        bytes_[used_++] = static_cast<std::uint8_t>(sort << kSortShift | on);
         return;
       }
       PutFar(sort, place);
     }
     void PutNumber(std::uint32_t value) {
-      if (value < 0x80) {
-        bytes_.push_back(static_cast<std::uint8_t>(value));
+      if (value < 0x80 && used_ != capacity_) {
+        bytes_[used_++] = static_cast<std::uint8_t>(value);
         return;
       }
       PutLongNumber(value);
@@ -170,10 +170,25 @@ class CrossReference {
     class Reader;
 
    private:
+    // A program at the limits notes some 100 KB in all; room is taken in
+    // steps this large at first, and not touched until written.
+    static constexpr std::size_t kFirstRoom = std::size_t{1} << 16;
+    // A number takes 5 bytes at most.
+    static constexpr std::size_t kLongestNumber = 5;
+
     void PutFar(std::uint8_t sort, SourcePlace place);
     void PutLongNumber(std::uint32_t value);
+    // Makes room for `size` more bytes.
+    void MakeRoom(std::size_t size) {
+      if (capacity_ - used_ < size) Grow(size);
+    }
+    void Grow(std::size_t size);
+    void PutByte(std::uint8_t byte) { bytes_[used_++] = byte; }
+    void PutLongNumberInRoom(std::uint32_t value);
 
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
     SourcePlace place_;
     std::vector<std::uint32_t> fileLines_;  // the last line in each file left
   };

@@ -12,15 +12,20 @@ namespace {
 
 constexpr std::size_t kMaxValueLength = 10;
 
-// The name runs from column 1 to the first blank; it keeps its first 10
-// characters without their first ":". Reaching the letters EQU first means
-// there is no name before them. Written to `out`.
-std::optional<std::string_view> DeclaredName(std::string_view line, std::size_t equAt, char* out) {
+// The declared word runs from column 1 to the first blank. Reaching the
+// letters EQU first means there is no name before them.
+std::optional<std::string_view> DeclaredWord(std::string_view line, std::size_t equAt) {
   std::size_t end = 0;
   for (; end < line.size() && line[end] != ' '; ++end) {
     if (end == equAt) return std::nullopt;
   }
-  std::string_view name = line.substr(0, std::min(end, kSymbolNameLength));
+  return line.substr(0, end);
+}
+
+// The name is the word's first 10 characters without their first ":",
+// written to `out` when there is one to drop.
+std::string_view DeclaredName(std::string_view word, char* out) {
+  std::string_view name = word.substr(0, std::min(word.size(), kSymbolNameLength));
   // Mostly there is no ":" to drop, and the name stays where it stands.
   if (name.find(':') == std::string_view::npos) return name;
   return RemoveFirstInto(name, ':', out);
@@ -34,36 +39,40 @@ std::string_view ValueText(std::string_view line, std::size_t equAt) {
       .substr(0, kMaxValueLength);
 }
 
-void NoteDefinition(std::string_view line, std::string_view fileName, std::size_t lineNumber,
+void NoteDefinition(std::string_view word, std::string_view fileName, std::size_t lineNumber,
                     CrossReference& references) {
   references.AtLine(fileName, lineNumber);
-  references.Define(SymbolKind::kDefinition, EquSpelling(line));
+  std::string room;
+  references.Define(SymbolKind::kDefinition, EquSpelling(word, room));
 }
 
 }  // namespace
 
-bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
-                         ErrorCode duplicateError, CrossReference* references) {
+std::optional<std::string_view> ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
+                                                    ErrorCode duplicateError, CrossReference* references) {
   std::size_t equAt = line.find("EQU");
-  if (equAt == std::string_view::npos) return false;
+  if (equAt == std::string_view::npos) return std::nullopt;
+  std::optional<std::string_view> word = DeclaredWord(line, equAt);
+  if (!word) throw FatalError(syntaxError);
   char nameBuffer[kSymbolNameLength];
-  std::optional<std::string_view> name = DeclaredName(line, equAt, nameBuffer);
-  if (!name) throw FatalError(syntaxError);
   // The name has at most 10 characters: one key both looks it up and stores it.
-  NameKey key = NameKey::Cut(*name);
-  if (equs.Find(key)) throw FatalError(duplicateError).AttachSubject(EquSpelling(line));
+  NameKey key = NameKey::Cut(DeclaredName(*word, nameBuffer));
+  if (equs.Find(key)) {
+    std::string room;
+    throw FatalError(duplicateError).AttachSubject(std::string(EquSpelling(*word, room)));
+  }
   auto valueText = ValueText(line, equAt);
   std::optional<std::int32_t> value = ResolveLooseValue(valueText, equs, CharacterConstant::kAccepted, references);
   if (!value) throw FatalError(syntaxError).AttachSubject(std::string(valueText));
   equs.Append(key, static_cast<std::uint16_t>(*value));
-  return true;
+  return word;
 }
 
-std::string EquSpelling(std::string_view line) {
-  std::string word(line.substr(0, line.find(' ')));
-  std::size_t colon = word.find(':');
-  if (colon != std::string::npos) word.erase(colon, 1);
-  return word;
+std::string_view EquSpelling(std::string_view word, std::string& room) {
+  // Mostly there is no ":" to drop, and the name is read where it stands.
+  if (word.find(':') == std::string_view::npos) return word;
+  room.resize(word.size());
+  return RemoveFirstInto(word, ':', room.data());
 }
 
 void LoadDefinitions(DefinitionLines& lines, SymbolTables& symbols, CrossReference* references,
@@ -73,9 +82,11 @@ void LoadDefinitions(DefinitionLines& lines, SymbolTables& symbols, CrossReferen
   try {
     for (std::optional<std::string_view> next; (next = lines.Next());) {
       line.assign(*next);
-      if (ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition)) {
+      std::optional<std::string_view> word =
+          ParseEquDeclaration(line, symbols.equs, ErrorCode::kBadDefinitionEqu, ErrorCode::kDuplicateDefinition);
+      if (word) {
         ++symbols.definitionEquCount;
-        if (references != nullptr) NoteDefinition(line, fileName, lines.LineNumber(), *references);
+        if (references != nullptr) NoteDefinition(*word, fileName, lines.LineNumber(), *references);
       }
     }
   } catch (FatalError& error) {

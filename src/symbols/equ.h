@@ -13,15 +13,17 @@
 namespace tevron {
 
 // Takes a whole line. A line without the letters EQU anywhere is no
-// declaration: false, nothing happens. Otherwise the line's name and value
-// are appended to the EQU table and the result is true; a malformed line
+// declaration: none, nothing happens. Otherwise the line's name and value
+// are appended to the EQU table and the result is the word that declares
+// the name, as written (up to the first blank); a malformed line
 // raises `syntaxError`, a name already declared `duplicateError`. With
 // `references`, an EQU its value names is noted as used.
-bool ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
-                         ErrorCode duplicateError, CrossReference* references = nullptr);
+std::optional<std::string_view> ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
+                                                    ErrorCode duplicateError, CrossReference* references = nullptr);
 
-// The name of an EQU line as written: its first word without its first ":".
-std::string EquSpelling(std::string_view line);
+// The name of an EQU as written: its declared word without its first ":",
+// in the word itself or, when a ":" is dropped, in `room`.
+std::string_view EquSpelling(std::string_view word, std::string& room);
 
 // The CPU definition file's lines after its header, as the source layer
 // reads them.
