@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "common/text.h"
 
@@ -30,7 +31,8 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
   MakeRoom(1 + kLongestNumber + text.size());
   PutByte(kText << kSortShift);
   PutLongNumberInRoom(static_cast<std::uint32_t>(text.size()));
-  if (!text.empty()) std::memcpy(bytes_.get() + used_, text.data(), text.size());
+  // Mostly a name, of at most ten characters.
+  PutShortText(reinterpret_cast<char*>(bytes_.get() + used_), text);
   used_ += text.size();
 }
 
@@ -131,6 +133,7 @@ void CrossReference::Define(SymbolKind kind, std::string_view spelling) {
 
 void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
   if (!kept_.uses) return;
+  ++useCount_;
   // A spelling of at most ten characters is the name the key keeps.
   if (spelling.size() > kSymbolNameLength) uses_.PutText(spelling);
   // An EQU found now is the one pass 2 finds; so is a label for a relative
@@ -177,19 +180,23 @@ const std::vector<CodeLine>& CrossReference::CodeLines() const {
   return codeLines_;
 }
 
-std::vector<std::uint16_t> CrossReference::ResolveUses() const {
+std::vector<std::uint16_t> CrossReference::ResolveUses(std::span<std::uint32_t> usesOf) const {
   static_assert(2 * kSymbolCapacity < kNoEntry, "an entry's number fits 16 bits beside the mark of none");
   auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
-  std::vector<std::uint16_t> found;
-  auto entry = [](std::uint32_t number) { return static_cast<std::uint16_t>(number); };
+  std::vector<std::uint16_t> found(useCount_);
+  std::uint16_t* next = found.data();
+  auto note = [&](std::uint32_t entry) {
+    *next++ = static_cast<std::uint16_t>(entry);
+    ++usesOf[entry];
+  };
   NoteStream::Reader notes(uses_);
   for (std::uint8_t sort = 0; notes.Next(sort);) {
     if (sort == kUseOfEqu) {
-      found.push_back(entry(notes.Number()));
+      note(notes.Number());
       continue;
     }
     if (sort == kUseOfLabel) {
-      found.push_back(entry(equs + notes.Number()));
+      note(equs + notes.Number());
       continue;
     }
     // A pending use's name is its text, cut as the use's own lookup cut it.
@@ -198,9 +205,11 @@ std::vector<std::uint16_t> CrossReference::ResolveUses() const {
     std::size_t equ = rule == NameRule::kLabel ? 0 : symbols_.equs.NumberOf(key);
     std::size_t label = rule == NameRule::kEqu ? 0 : symbols_.labels.NumberOf(key);
     if (equ != 0) {
-      found.push_back(entry(static_cast<std::uint32_t>(equ - 1)));
+      note(static_cast<std::uint32_t>(equ - 1));
+    } else if (label != 0) {
+      note(equs + static_cast<std::uint32_t>(label - 1));
     } else {
-      found.push_back(label != 0 ? entry(equs + static_cast<std::uint32_t>(label - 1)) : kNoEntry);
+      *next++ = kNoEntry;
     }
   }
   return found;
@@ -254,12 +263,18 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, con
   add(entries.FirstLabel(), entries.Count());
   add(entries.FirstSourceEqu(), entries.FirstLabel());
   add(0, entries.FirstSourceEqu());
+  // Every position's counts in one walk, each name's characters read
+  // together: the order of the names does not change what is counted.
+  std::array<std::array<std::uint32_t, 256>, kSymbolNameLength> counts{};
+  for (const SymbolEntry* entry : order) {
+    for (std::size_t position = 0; position < kSymbolNameLength; ++position) ++counts[position][entry->name.At(position)];
+  }
   std::vector<const SymbolEntry*> sorted(order.size());
   for (std::size_t position = kSymbolNameLength; position-- > 0;) {
-    std::array<std::uint32_t, 257> starts{};
-    for (const SymbolEntry* entry : order) ++starts[entry->name.At(position) + 1u];
+    std::array<std::uint32_t, 256>& starts = counts[position];
     if (std::find(starts.begin(), starts.end(), order.size()) != starts.end()) continue;
-    for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    std::uint32_t start = 0;
+    for (std::uint32_t& count : starts) start += std::exchange(count, start);
     for (const SymbolEntry* entry : order) sorted[starts[entry->name.At(position)]++] = entry;
     order.swap(sorted);
   }
@@ -275,12 +290,9 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   // Each entry's places in one stretch: its definition, then its uses in
   // the order met. Counted, then placed, each stretch's start moving to
   // its end as it fills.
-  std::vector<std::uint16_t> found = ResolveUses();
   std::vector<std::uint32_t> starts(count + 1, 1);
   starts[0] = 0;
-  for (std::uint16_t entry : found) {
-    if (entry != kNoEntry) ++starts[std::size_t{entry} + 1];
-  }
+  std::vector<std::uint16_t> found = ResolveUses(std::span(starts).subspan(1));
   for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
   std::vector<SourcePlace> places(starts.back());
   // The rare spelling that is not the table's name, by its place's slot.

@@ -208,7 +208,8 @@ class CrossReference {
   // The entry each use finds, in the order met: EQUs by index, labels
   // after them; kNoEntry for none.
   static constexpr std::uint16_t kNoEntry = 0xFFFF;
-  std::vector<std::uint16_t> ResolveUses() const;
+  // Counts each entry's uses in `usesOf` too.
+  std::vector<std::uint16_t> ResolveUses(std::span<std::uint32_t> usesOf) const;
   std::vector<std::uint16_t> NameOrder(const Entries& entries, const std::vector<bool>& defined) const;
 
   const SymbolTables& symbols_;
@@ -220,6 +221,7 @@ class CrossReference {
   std::uint16_t codeEnd_ = 0;
   NoteStream definitions_;
   NoteStream uses_;
+  std::size_t useCount_ = 0;
   // The code of a line: a size below kCodeOfMoreBytes where the last
   // line's code ended as its sort, less 1; else the sort before it, then
   // the size, twice, plus 1 when the address that follows is not where the
