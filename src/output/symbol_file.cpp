@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <string>
@@ -45,16 +46,12 @@ constexpr FixedText kLineEnd = Fixed("\r\n");
 constexpr FixedText kUsesLabel = Fixed("    uzycia");
 constexpr FixedText kSpellingLabel = Fixed("    pisownia ");
 
-const FixedText& KindWord(SymbolKind kind) {
-  static constexpr std::array<FixedText, 3> kWords{Fixed("etykieta"), Fixed("EQU"), Fixed("definicja")};
-  return kWords[static_cast<std::size_t>(kind)];
-}
+constexpr std::array<std::string_view, 3> kKindWords{"etykieta", "EQU", "definicja"};
 
-// "N": a label or EQU that nothing uses; "P": spelt in more than one way.
-// Both places, blanks where a mark is not.
-const char* Marks(bool used, bool several) {
-  static constexpr std::array<char, 8> kMarks{' ', ' ', 'P', ' ', 'N', ' ', 'N', 'P'};
-  return &kMarks[(used ? 0 : 4) + (several ? 2 : 0)];
+// A line of the table by value ends in its kind word.
+const FixedText& KindAndLineEnd(SymbolKind kind) {
+  static constexpr std::array<FixedText, 3> kWords{Fixed("etykieta\r\n"), Fixed("EQU\r\n"), Fixed("definicja\r\n")};
+  return kWords[static_cast<std::size_t>(kind)];
 }
 
 // A definition-file name appears only when the source uses it.
@@ -76,64 +73,76 @@ char* PadTo(char* start, char* at, std::size_t column) {
   return to;
 }
 
-// The two digits of every number below 100, side by side.
-constexpr auto kDecimalPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t n = 0; n < 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+// A line number's digits as characters of a word, the first in the
+// lowest byte, and their count.
+struct Digits {
+  std::uint64_t word;
+  std::size_t count;
+};
+
+// Line numbers of a program at the limits stay below this: their digits
+// come from two tables, without a test of the number's size.
+constexpr std::uint32_t kQuickNumbers = 100000;
+
+// The two digits of every number below 100, and the three of every number
+// below 1000, each as a word of characters.
+constexpr auto kPairWords = [] {
+  std::array<std::uint16_t, 100> words{};
+  for (unsigned n = 0; n < 100; ++n) words[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
+  return words;
+}();
+constexpr auto kTripleWords = [] {
+  std::array<std::uint32_t, 1000> words{};
+  for (unsigned n = 0; n < 1000; ++n) {
+    words[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
   }
-  return pairs;
+  return words;
 }();
 
-// Every number below 1000 as four digits with leading zeros, and room to
-// read four characters from any of them.
-constexpr auto kDecimalQuads = [] {
-  std::array<char, 4004> quads{};
-  for (std::size_t n = 0; n < 1000; ++n) {
-    quads[4 * n] = '0';
-    quads[4 * n + 1] = static_cast<char>('0' + n / 100);
-    quads[4 * n + 2] = static_cast<char>('0' + n / 10 % 10);
-    quads[4 * n + 3] = static_cast<char>('0' + n % 10);
-  }
-  return quads;
-}();
+// The digits of a number below kQuickNumbers: five with leading zeros,
+// the thousands' two then the rest's three, and the zeros shifted out,
+// all but the last.
+Digits QuickDigits(std::uint32_t value) {
+  std::uint32_t thousands = value / 1000;
+  std::uint64_t word = kPairWords[thousands] | std::uint64_t{kTripleWords[value - thousands * 1000]} << 16;
+  constexpr std::uint64_t kZeros = 0x3030303030;
+  auto zeros = static_cast<std::size_t>(std::countr_zero((word ^ kZeros) | std::uint64_t{1} << 32)) / 8;
+  return {word >> (8 * zeros), 5 - zeros};
+}
 
-// The count of digits, told apart in the ranges PutDecimal writes in
-// steps of their own.
+// Writes all eight bytes of the word, its lowest first.
+void PutWord(char* at, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &word, sizeof word);
+  } else {
+    for (std::size_t k = 0; k < sizeof word; ++k) at[k] = static_cast<char>(word >> (8 * k));
+  }
+}
+
+// The count of digits of any number.
 std::size_t DecimalDigits(std::uint32_t value) {
-  if (value < 1000) return 1 + (value >= 10 ? 1 : 0) + (value >= 100 ? 1 : 0);
-  if (value < 100000) return 4 + (value >= 10000 ? 1 : 0);
+  if (value < kQuickNumbers) return QuickDigits(value).count;
   std::size_t count = 6;
   for (value /= 1000000; value != 0; value /= 10) ++count;
   return count;
 }
 
-// Writes the `count` digits of `value` (its DecimalDigits) at `at`, and
-// may write up to four more after them. Line numbers of a program at the
-// limits have five digits at most: the thousands and the rest are each
-// copied from a table, the first characters of a copy skipped where they
-// would be leading zeros.
-char* PutDecimal(char* at, std::uint32_t value, std::size_t count) {
-  if (value < 1000) {
-    std::memcpy(at, &kDecimalQuads[4 * value + 4 - count], 4);
-    return at + count;
+// Writes the number's digits at `at`, and may write up to eight bytes
+// from there.
+char* PutDecimal(char* at, std::uint32_t value) {
+  if (value < kQuickNumbers) {
+    Digits digits = QuickDigits(value);
+    PutWord(at, digits.word);
+    return at + digits.count;
   }
-  if (value < 100000) {
-    std::uint32_t thousands = value / 1000;
-    std::memcpy(at, &kDecimalPairs[2 * thousands + 5 - count], 2);
-    std::memcpy(at + count - 3, &kDecimalQuads[4 * (value - thousands * 1000) + 1], 4);
-    return at + count;
-  }
-  char* end = at + count;
+  char* end = at + DecimalDigits(value);
   for (char* out = end; out != at; value /= 10) *--out = static_cast<char>('0' + value % 10);
   return end;
 }
 
-char* PutValue(char* at, std::uint16_t value) {
-  at = PutHexWord(at, value);
-  *at = 'H';
-  return at + 1;
+char* PutLineEnd(char* at) {
+  std::memcpy(at, "\r\n", 2);
+  return at + 2;
 }
 
 // Where each column ends, and two blanks later the next begins.
@@ -143,59 +152,105 @@ constexpr std::size_t kMarksColumn = kValueColumn + 2 + 7;
 constexpr std::size_t kDefinitionColumn = kMarksColumn + 2 + 5;
 constexpr std::size_t kByValueNameColumn = 7;
 constexpr std::size_t kByValueKindColumn = 9 + kSymbolNameLength;
-constexpr std::size_t kValueSize = 5;
+
+// What a name's line holds between its name and its definition's place,
+// for each kind and marks: the kind word, the value's "H" after the room
+// for its digits, the marks, each padded to the next column. One copy
+// writes it all but the digits. "N": a label or EQU that nothing uses;
+// "P": spelt in more than one way.
+constexpr std::size_t kMiddleSize = kDefinitionColumn + 2 - kKindColumn;
+constexpr std::size_t kMiddleCopy = 32;
+static_assert(kMiddleCopy >= kMiddleSize);
+constexpr std::size_t kMarkings = 4;
+
+constexpr std::size_t Marking(bool used, bool several) { return (used ? 0 : 2) + (several ? 1 : 0); }
+
+constexpr auto kMiddles = [] {
+  constexpr std::array<std::string_view, kMarkings> kMarks{"  ", "P ", "N ", "NP"};
+  std::array<std::array<char, kMiddleCopy>, kKindWords.size() * kMarkings> middles{};
+  for (std::size_t kind = 0; kind < kKindWords.size(); ++kind) {
+    for (std::size_t marking = 0; marking < kMarkings; ++marking) {
+      std::array<char, kMiddleCopy>& middle = middles[kind * kMarkings + marking];
+      for (char& c : middle) c = ' ';
+      for (std::size_t k = 0; k < kKindWords[kind].size(); ++k) middle[2 + k] = kKindWords[kind][k];
+      middle[kValueColumn + 2 - kKindColumn + 4] = 'H';
+      for (std::size_t k = 0; k < 2; ++k) middle[kMarksColumn + 2 - kKindColumn + k] = kMarks[marking][k];
+    }
+  }
+  return middles;
+}();
+
+// A line of the table by value up to its name: the value's "H" after the
+// room for its digits, and blanks.
+constexpr FixedText kValueLead = Fixed("    H");
 
 // A line is its texts, each followed by blanks that reach the next column
 // even after a text of no characters: a name's or a value's blanks, a kind
 // word's own.
-static_assert(kBlanks.size() >= kKindColumn + 2);
-static_assert(kKindColumn + 2 + kCopy >= kValueColumn + 2);
-static_assert(kValueColumn + 2 + kValueSize + kBlanks.size() >= kDefinitionColumn + 2);
-static_assert(kValueSize + kBlanks.size() >= kByValueNameColumn + 2);
-static_assert(kByValueNameColumn + 2 + kBlanks.size() >= kByValueKindColumn + 2);
+static_assert(kBlanks.size() >= kKindColumn);
+static_assert(kCopy >= kByValueNameColumn + 2);
+static_assert(kBlanks.size() >= kByValueKindColumn + 2 - kByValueNameColumn - 2);
 
-// A few bytes each: a program at the limits has thousands.
+// A listed name for the table by value, in eight bytes: a program at the
+// limits has ten thousand. The names are the tables' own, each table one
+// array that outlives the writer (symbols/cross_reference.h), so a name is
+// held by where it stands from the first one met of its table.
 struct ValueRow {
-  const char* name;
-  std::uint8_t length;
-  SymbolKind kind;
+  std::int32_t name;
   std::uint16_t value;
-
-  std::string_view Name() const { return {name, length}; }
+  SymbolKind kind;
+  std::uint8_t length;
 };
+static_assert(sizeof(ValueRow) == 8);
+
+// The rows are numbered in 16 bits: there are no more than the entries
+// of both tables.
+using RowNumber = std::uint16_t;
+static_assert(2 * kSymbolCapacity <= 0x10000);
 
 // The listed names for the table by value, counted by each byte of their
 // value as they come.
 class ValueRows {
  public:
+  ValueRows() { rows_.reserve(2 * kSymbolCapacity); }
+
   void Add(const CrossReferencedName& name) {
-    rows_.push_back({name.name.data(), static_cast<std::uint8_t>(name.name.size()), name.kind, name.value});
+    const char*& first = firstNames_[TableOf(name.kind)];
+    if (first == nullptr) first = name.name.data();
+    rows_.push_back({static_cast<std::int32_t>(name.name.data() - first), name.value, name.kind,
+                     static_cast<std::uint8_t>(name.name.size())});
     ++low_[name.value & 0xFF];
     ++high_[name.value >> 8];
     longest_ = std::max(longest_, name.name.size());
   }
 
-  const ValueRow& operator[](std::uint32_t index) const { return rows_[index]; }
+  const ValueRow& operator[](RowNumber number) const { return rows_[number]; }
+  std::string_view Name(const ValueRow& row) const { return {firstNames_[TableOf(row.kind)] + row.name, row.length}; }
   std::size_t Longest() const { return longest_; }
 
   // The rows' numbers ordered by value, rows of one value in their order:
   // sorted a byte at a time, the low byte first.
-  std::vector<std::uint32_t> Order() {
+  std::vector<RowNumber> Order() {
     std::uint32_t lowStart = 0;
     std::uint32_t highStart = 0;
     for (std::size_t b = 0; b < 256; ++b) {
       lowStart += std::exchange(low_[b], lowStart);
       highStart += std::exchange(high_[b], highStart);
     }
-    std::vector<std::uint32_t> byLow(rows_.size());
-    for (std::uint32_t i = 0; i < rows_.size(); ++i) byLow[low_[rows_[i].value & 0xFF]++] = i;
-    std::vector<std::uint32_t> order(rows_.size());
-    for (std::uint32_t i : byLow) order[high_[rows_[i].value >> 8]++] = i;
+    std::vector<RowNumber> byLow(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) byLow[low_[rows_[i].value & 0xFF]++] = static_cast<RowNumber>(i);
+    std::vector<RowNumber> order(rows_.size());
+    for (RowNumber i : byLow) order[high_[rows_[i].value >> 8]++] = i;
     return order;
   }
 
  private:
+  // Labels have a table of their own; EQUs of the source and of the
+  // definition file share one.
+  static std::size_t TableOf(SymbolKind kind) { return kind == SymbolKind::kLabel ? 0 : 1; }
+
   std::vector<ValueRow> rows_;
+  std::array<const char*, 2> firstNames_{};
   std::array<std::uint32_t, 256> low_{};
   std::array<std::uint32_t, 256> high_{};
   std::size_t longest_ = 0;
@@ -252,8 +307,10 @@ class FileTexts {
 };
 
 // The file's lines, each built where it goes in the output's buffer: a
-// program at the limits has tens of thousands of them. No line ends in a
-// blank, for every gap stands before a column that holds text.
+// program at the limits has tens of thousands of them. The room is taken
+// a batch at a time, so that a line mostly costs one test of what is left.
+// No line ends in a blank, for every gap stands before a column that
+// holds text.
 class SymbolFileWriter {
  public:
   SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files)
@@ -261,57 +318,58 @@ class SymbolFileWriter {
         // A name's line as long as the longest definition's (past a name
         // of the column's width), its copies beyond.
         nameRoom_(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy),
-        usesRoom_(PlacesRoom(kUsesLabel, "")) {}
+        usesRoom_(PlacesRoom(kUsesLabel, "")), at_(file_.Room(kBatchRoom)), end_(at_ + kBatchRoom) {}
 
   void Header(std::string_view inputFileName) {
-    file_.Write("Tablica symboli: \"");
-    file_.Write(inputFileName);
-    file_.Write("\"\r\n");
-    file_.Write(
+    constexpr std::string_view kNotes =
         "Uwagi: N - nazwa nieuzywana, P - nazwa zapisana na kilka sposobow (liczy sie 10 znakow)\r\n"
         "\r\n"
         "Symbole wedlug nazw:\r\n"
-        "\r\n");
-    char* start = file_.Room(kLongestFixedLine);
-    char* at = PadTo(start, PutText(start, "Nazwa"), kKindColumn);
+        "\r\n";
+    char* at = Ensure(at_, inputFileName.size() + kNotes.size() + kLongestFixedLine + 32);
+    at = PutText(PutText(PutText(at, "Tablica symboli: \""), inputFileName), "\"\r\n");
+    char* start = PutText(at, kNotes);
+    at = PadTo(start, PutText(start, "Nazwa"), kKindColumn);
     at = PadTo(start, PutText(at, "Rodzaj"), kValueColumn);
     at = PadTo(start, PutText(PutText(at, "Wartosc"), "  Uwagi"), kDefinitionColumn);
-    End(PutText(at, "Definicja"));
+    at_ = PutLineEnd(PutText(at, "Definicja"));
   }
 
   // A name's line and the line of its uses (when it has any) share one
-  // room; each spelling's line has its own.
+  // test of the room; each spelling's line has its own.
   void Name(const CrossReferencedName& name) {
-    std::size_t room = nameRoom_ + name.name.size() + (name.Used() ? usesRoom_ : 0);
     bool several = name.spellings.size() > 1;
-    char* at = NameLine(file_.Room(room), name, several);
+    char* at = NameLine(Ensure(at_, nameRoom_ + name.name.size() + usesRoom_), name, several);
     if (name.Used()) at = Places(at, kUsesLabel, "", name.uses);
-    file_.Keep(at);
-    if (!several) return;
-    for (const Spelling& spelling : name.spellings) {
-      file_.Keep(Places(file_.Room(PlacesRoom(kSpellingLabel, spelling.text)), kSpellingLabel, spelling.text,
-                        spelling.places));
+    if (several) {
+      for (const Spelling& spelling : name.spellings) {
+        at = Places(Ensure(at, PlacesRoom(kSpellingLabel, spelling.text)), kSpellingLabel, spelling.text,
+                    spelling.places);
+      }
     }
+    at_ = at;
   }
 
   void ByValue(ValueRows& rows) {
-    file_.Write("\r\nSymbole wedlug wartosci:\r\n\r\n");
-    char* start = file_.Room(kLongestFixedLine);
+    char* start = PutText(Ensure(at_, kLongestFixedLine + 32), "\r\nSymbole wedlug wartosci:\r\n\r\n");
     char* at = PadTo(start, PutText(start, "Wartosc"), kByValueNameColumn);
     at = PadTo(start, PutText(at, "Nazwa"), kByValueKindColumn);
-    End(PutText(at, "Rodzaj"));
+    at = PutLineEnd(PutText(at, "Rodzaj"));
     // The lines go out in batches, each in one room: every line at most
     // as long as the longest name's, and the last one's copies beyond it.
     std::size_t shift = std::max(rows.Longest(), kSymbolNameLength) - kSymbolNameLength;
     std::size_t longestLine = kByValueKindColumn + 2 + shift + kKindWidth + kLineEnd.size;
-    std::vector<std::uint32_t> order = rows.Order();
+    std::vector<RowNumber> order = rows.Order();
     for (std::size_t first = 0; first < order.size(); first += kByValueBatch) {
       std::size_t last = std::min(order.size(), first + kByValueBatch);
-      at = file_.Room((last - first) * longestLine + kCopy);
-      for (std::size_t i = first; i < last; ++i) at = Put(ByValueLine(at, rows[order[i]]), kLineEnd);
-      file_.Keep(at);
+      at = Ensure(at, (last - first) * longestLine + kCopy);
+      for (std::size_t i = first; i < last; ++i) at = ByValueLine(at, rows, rows[order[i]]);
     }
+    at_ = at;
   }
+
+  // Hands what was written to the file.
+  void Finish() { file_.Keep(at_); }
 
  private:
   // A header line or a line of the table by value, without its name, and
@@ -319,27 +377,41 @@ class SymbolFileWriter {
   static constexpr std::size_t kLongestFixedLine = 96;
 
   static constexpr std::size_t kByValueBatch = 128;
+  static constexpr std::size_t kBatchRoom = 4096;
 
-  void End(char* at) { file_.Keep(Put(at, kLineEnd)); }
+  // Room for `size` bytes from `at`.
+  char* Ensure(char* at, std::size_t size) {
+    if (static_cast<std::size_t>(end_ - at) >= size) return at;
+    return TakeRoom(at, size);
+  }
 
-  static char* ByValueLine(char* start, const ValueRow& row) {
-    std::memcpy(PutValue(start, row.value), kBlanks.data(), kBlanks.size());
-    char* at = PutShortText(start + kByValueNameColumn + 2, row.Name());
-    std::memcpy(at, kBlanks.data(), kBlanks.size());
-    char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
-    return Put(columns + kByValueKindColumn + 2, KindWord(row.kind));
+  [[gnu::noinline]] char* TakeRoom(char* at, std::size_t size) {
+    file_.Keep(at);
+    std::size_t room = std::max(size, kBatchRoom);
+    at = file_.Room(room);
+    end_ = at + room;
+    return at;
   }
 
   // Past a name longer than the column, every column stands as much further.
-  char* NameLine(char* start, const CrossReferencedName& name, bool several) const {
-    char* at = PutShortText(start, name.name);
+  static char* ByValueLine(char* start, const ValueRows& rows, const ValueRow& row) {
+    Put(start, kValueLead);
+    PutHexWord(start, row.value);
+    char* at = PutShortText(start + kByValueNameColumn + 2, rows.Name(row));
     std::memcpy(at, kBlanks.data(), kBlanks.size());
-    char* columns = start + (std::max(name.name.size(), kKindColumn) - kKindColumn);
-    Put(columns + kKindColumn + 2, KindWord(name.kind));
-    std::memcpy(PutValue(columns + kValueColumn + 2, name.value), kBlanks.data(), kBlanks.size());
-    std::memcpy(columns + kMarksColumn + 2, Marks(name.Used(), several), 2);
-    at = files_.PutDefinition(columns + kDefinitionColumn + 2, name.definition.file);
-    return Put(PutDecimal(at, name.definition.line, DecimalDigits(name.definition.line)), kLineEnd);
+    char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
+    return Put(columns + kByValueKindColumn + 2, KindAndLineEnd(row.kind));
+  }
+
+  char* NameLine(char* start, const CrossReferencedName& name, bool several) const {
+    std::memcpy(start, kBlanks.data(), kBlanks.size());
+    PutShortText(start, name.name);
+    char* columns = start + std::max(name.name.size(), kKindColumn);
+    std::size_t middle = static_cast<std::size_t>(name.kind) * kMarkings + Marking(name.Used(), several);
+    std::memcpy(columns, kMiddles[middle].data(), kMiddleCopy);
+    PutHexWord(columns + (kValueColumn + 2 - kKindColumn), name.value);
+    char* at = files_.PutDefinition(columns + kMiddleSize, name.definition.file);
+    return PutLineEnd(PutDecimal(at, name.definition.line));
   }
 
   // A line of places is full at the width, or holds one place past the
@@ -350,46 +422,67 @@ class SymbolFileWriter {
 
   // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
   // under the first line number; written from `start`, and gives where the
-  // lines end.
-  char* Places(char* start, const FixedText& label, std::string_view detail, std::span<const SourcePlace> places) {
+  // lines end. The first place always fits.
+  [[gnu::always_inline]] char* Places(char* start, const FixedText& label, std::string_view detail,
+                                      std::span<const SourcePlace> places) {
     std::size_t continuation = label.size + detail.size() + 2;
+    char* lineEnd = start + kLineWidth;
     char* at = PutShortText(Put(start, label), detail);
     *at++ = ':';
-    std::uint32_t file = UINT32_MAX;
-    const SourcePlace* last = nullptr;
-    for (const SourcePlace& place : places) {
-      if (last != nullptr && *last == place) continue;
-      last = &place;
-      std::size_t digits = DecimalDigits(place.line);
-      bool newFile = place.file != file;
-      if (newFile && file != UINT32_MAX) *at++ = ';';
-      std::size_t width = digits + (newFile ? files_.UseSize(place.file) : 1);
-      auto used = static_cast<std::size_t>(at - start);
-      if (used + width > kLineWidth && used > continuation) {
-        End(at);
-        start = file_.Room(PlacesRoom(label, detail));
-        at = start + continuation - 1;
-        if (continuation - 1 <= kBlanks.size()) {
-          std::memcpy(start, kBlanks.data(), kBlanks.size());
-        } else {
-          std::memset(start, ' ', continuation - 1);
+    SourcePlace previous = places.front();
+    at = PutDecimal(files_.PutUse(at, previous.file), previous.line);
+    for (const SourcePlace& place : places.subspan(1)) {
+      if (place == previous) continue;
+      bool sameFile = place.file == previous.file;
+      previous = place;
+      // Mostly a place is in the file of the one before, with a number of
+      // a few digits.
+      if (sameFile && place.line < kQuickNumbers) {
+        Digits digits = QuickDigits(place.line);
+        if (at + 1 + digits.count > lineEnd) {
+          at = NextPlacesLine(at, label, detail);
+          lineEnd = at + kLineWidth - (continuation - 1);
         }
+        PutWord(at, digits.word << 8 | ' ');
+        at += 1 + digits.count;
+        continue;
       }
-      if (newFile) {
-        at = files_.PutUse(at, place.file);
-      } else {
+      if (!sameFile) *at++ = ';';
+      std::size_t width = DecimalDigits(place.line) + (sameFile ? 1 : files_.UseSize(place.file));
+      if (at + width > lineEnd && at > lineEnd - kLineWidth + continuation) {
+        at = NextPlacesLine(at, label, detail);
+        lineEnd = at + kLineWidth - (continuation - 1);
+      }
+      if (sameFile) {
         *at++ = ' ';
+      } else {
+        at = files_.PutUse(at, place.file);
       }
-      at = PutDecimal(at, place.line, digits);
-      file = place.file;
+      at = PutDecimal(at, place.line);
     }
-    return Put(at, kLineEnd);
+    return PutLineEnd(at);
+  }
+
+  // Ends a line of places and gives where the next one's first place goes,
+  // under the first line number.
+  [[gnu::noinline]] char* NextPlacesLine(char* at, const FixedText& label, std::string_view detail) {
+    std::size_t indent = label.size + detail.size() + 1;
+    char* start = Ensure(PutLineEnd(at), PlacesRoom(label, detail));
+    if (indent <= kBlanks.size()) {
+      std::memcpy(start, kBlanks.data(), kBlanks.size());
+    } else {
+      std::memset(start, ' ', indent);
+    }
+    return start + indent;
   }
 
   OutputFile& file_;
   FileTexts files_;
   std::size_t nameRoom_;
   std::size_t usesRoom_;
+  // Where the next line goes, and where the room taken ends.
+  char* at_;
+  char* end_;
 };
 
 }  // namespace
@@ -404,6 +497,7 @@ void WriteSymbolFile(OutputFile& file, const CrossReference& references, std::st
     rows.Add(name);
   });
   writer.ByValue(rows);
+  writer.Finish();
   file.Close();
 }
 

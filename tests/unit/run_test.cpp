@@ -193,17 +193,17 @@ namespace tevron {
 namespace {
 
 // Sources longer than 65 535 lines keep their true line numbers, in a
-// message of either pass and in the listing, whose number field grows only
-// for six digits.
+// message of either pass, in the listing, whose number field grows only
+// for six digits, and in the symbol table, whose lines wrap as wide.
 class LongSource : public testing::Test {
  protected:
   void SetUp() override {
     host.files["8051.DEF"] = kDefinitions;
     host.arguments = {"/L", "T.ASM"};
   }
-  void Write(const std::string& lastLines) {
+  void Write(const std::string& lastLines, int fillerEnd = 70000) {
     std::string source = "CPU 8051.DEF\r\n";
-    for (int line = 2; line <= 70000; ++line) source += "; filler\r\n";
+    for (int line = 2; line <= fillerEnd; ++line) source += "; filler\r\n";
     host.files["T.ASM"] = source + lastLines;
   }
   MemoryHost host;
@@ -228,6 +228,21 @@ TEST_F(LongSource, TheListingNumbersEveryLineOnPastSixteenBits) {
   EXPECT_NE(listing.find("\r\n65536                 ; filler\r\n"), std::string::npos);
   EXPECT_NE(listing.find("\r\n70001  0000                   END\r\n"), std::string::npos);
   EXPECT_EQ(listing.find("\r\n    1  "), std::string::npos) << "no second line 1";
+}
+
+TEST_F(LongSource, TheSymbolTableNumbersEveryLineOnPastFiveDigits) {
+  std::string lastLines = "LOOP: NOP\r\n";
+  for (int use = 0; use < 10; ++use) lastLines += "    SJMP LOOP\r\n";
+  Write(lastLines + "UNUSED EQU 5\r\n    END\r\n", 99998);
+  host.arguments = {"/S", "T.ASM"};
+  ASSERT_EQ(RunAssembler(host), 0) << host.err;
+  const std::string& table = host.File("T.SYM");
+  EXPECT_NE(table.find("\r\nLOOP        etykieta    0000H           T.ASM:99999\r\n"
+                       "    uzycia: T.ASM: 100000 100001 100002 100003 100004 100005 100006 100007\r\n"
+                       "            100008 100009\r\n"
+                       "UNUSED      EQU         0005H    N      T.ASM:100010\r\n"),
+            std::string::npos)
+      << table;
 }
 
 }  // namespace
