@@ -81,14 +81,20 @@ struct Digits {
 };
 
 // Line numbers of a program at the limits stay below this: their digits
-// come from two tables, without a test of the number's size.
+// come from two tables, without a test of each digit.
 constexpr std::uint32_t kQuickNumbers = 100000;
 
-// The two digits of every number below 100, and the three of every number
-// below 1000, each as a word of characters.
-constexpr auto kPairWords = [] {
-  std::array<std::uint16_t, 100> words{};
-  for (unsigned n = 0; n < 100; ++n) words[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
+// Every number below 1000 as its digits without leading zeros, the first
+// in the lowest byte, and their count in the highest; and as three digits
+// with leading zeros.
+constexpr auto kShortWords = [] {
+  std::array<std::uint32_t, 1000> words{};
+  for (unsigned n = 0; n < 1000; ++n) {
+    unsigned count = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    std::uint32_t word = 0;
+    for (unsigned k = 0, rest = n; k < count; ++k, rest /= 10) word = word << 8 | ('0' + rest % 10);
+    words[n] = word | count << 24;
+  }
   return words;
 }();
 constexpr auto kTripleWords = [] {
@@ -99,15 +105,16 @@ constexpr auto kTripleWords = [] {
   return words;
 }();
 
-// The digits of a number below kQuickNumbers: five with leading zeros,
-// the thousands' two then the rest's three, and the zeros shifted out,
-// all but the last.
+// The digits of a number below kQuickNumbers: the thousands without
+// leading zeros, then the rest's three. Past the count the word holds
+// what the next text overwrites.
 Digits QuickDigits(std::uint32_t value) {
+  if (value < 1000) return {kShortWords[value], kShortWords[value] >> 24};
   std::uint32_t thousands = value / 1000;
-  std::uint64_t word = kPairWords[thousands] | std::uint64_t{kTripleWords[value - thousands * 1000]} << 16;
-  constexpr std::uint64_t kZeros = 0x3030303030;
-  auto zeros = static_cast<std::size_t>(std::countr_zero((word ^ kZeros) | std::uint64_t{1} << 32)) / 8;
-  return {word >> (8 * zeros), 5 - zeros};
+  std::uint32_t head = kShortWords[thousands];
+  std::size_t headCount = head >> 24;
+  std::uint64_t rest = kTripleWords[value - thousands * 1000];
+  return {(head & 0xFFFF) | rest << (8 * headCount), headCount + 3};
 }
 
 // Writes all eight bytes of the word, its lowest first.
@@ -129,7 +136,7 @@ std::size_t DecimalDigits(std::uint32_t value) {
 
 // Writes the number's digits at `at`, and may write up to eight bytes
 // from there.
-char* PutDecimal(char* at, std::uint32_t value) {
+[[gnu::always_inline]] inline char* PutDecimal(char* at, std::uint32_t value) {
   if (value < kQuickNumbers) {
     Digits digits = QuickDigits(value);
     PutWord(at, digits.word);
@@ -141,8 +148,9 @@ char* PutDecimal(char* at, std::uint32_t value) {
 }
 
 char* PutLineEnd(char* at) {
-  std::memcpy(at, "\r\n", 2);
-  return at + 2;
+  static constexpr std::array<char, 2> kCrLf{'\r', '\n'};
+  std::memcpy(at, kCrLf.data(), kCrLf.size());
+  return at + kCrLf.size();
 }
 
 // Where each column ends, and two blanks later the next begins.
