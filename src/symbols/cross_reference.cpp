@@ -246,13 +246,24 @@ class CrossReference::Entries {
   std::size_t definitionEqus_;
 };
 
+namespace {
+
+// How far a name has characters to sort by: zeros at its end, which few
+// names hold, count as much as the zeros beyond it.
+std::size_t SortedLength(const PackedName& name) {
+  std::size_t length = name.View().size();
+  while (length != 0 && name.At(length - 1) == 0) --length;
+  return length;
+}
+
+}  // namespace
+
 std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, const std::vector<bool>& defined) const {
   // By the first ten characters, then a label before an EQU of the same
   // name. The kinds are laid out in that order to start with (labels, the
   // source's EQUs, the definition file's), then the names sorted a byte at
   // a time from the last, each step stable, as pointers to the entries,
-  // whose characters are a load away; a byte every name has alike (mostly
-  // the ninth and tenth, which few names reach) costs one count.
+  // whose characters are a load away.
   std::vector<const SymbolEntry*> order;
   order.reserve(entries.Count());
   auto add = [&](std::uint32_t first, std::uint32_t end) {
@@ -263,24 +274,49 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, con
   add(entries.FirstLabel(), entries.Count());
   add(entries.FirstSourceEqu(), entries.FirstLabel());
   add(0, entries.FirstSourceEqu());
-  // Every position's counts in one walk, each name's characters read
-  // together: the order of the names does not change what is counted.
+  // Names go shortest first, each length in the order laid out. A step at
+  // one position then sorts only the names longer than it, at the end:
+  // the shorter ones have nothing there, and come before them as they
+  // stand. Most names are short, so the steps at the last positions move
+  // few. Every position's counts are made in one walk, as the order of the
+  // names does not change what is counted.
+  std::array<std::uint32_t, kSymbolNameLength + 2> lengthStarts{};
   std::array<std::array<std::uint32_t, 256>, kSymbolNameLength> counts{};
   for (const SymbolEntry* entry : order) {
-    for (std::size_t position = 0; position < kSymbolNameLength; ++position) ++counts[position][entry->name.At(position)];
+    std::size_t length = SortedLength(entry->name);
+    ++lengthStarts[length + 1];
+    for (std::size_t position = 0; position < length; ++position) ++counts[position][entry->name.At(position)];
   }
-  std::vector<const SymbolEntry*> sorted(order.size());
+  for (std::size_t length = 1; length < lengthStarts.size(); ++length) lengthStarts[length] += lengthStarts[length - 1];
+  std::vector<const SymbolEntry*> byLength(order.size());
+  for (const SymbolEntry* entry : order) byLength[lengthStarts[SortedLength(entry->name)]++] = entry;
+  // lengthStarts[k] now is where the names longer than k start. The steps
+  // go back and forth between two buffers; the names a step takes in are
+  // copied from byLength, where they stand as they must, in front of the
+  // names sorted so far.
+  auto total = static_cast<std::uint32_t>(order.size());
+  const SymbolEntry** from = byLength.data();
+  const SymbolEntry** to = order.data();
+  std::uint32_t sortedFrom = total;
+  auto takeIn = [&](std::uint32_t first) {
+    if (from != byLength.data()) std::copy(byLength.data() + first, byLength.data() + sortedFrom, from + first);
+    sortedFrom = first;
+  };
   for (std::size_t position = kSymbolNameLength; position-- > 0;) {
+    std::uint32_t first = lengthStarts[position];
+    if (first == total) continue;
+    takeIn(first);
     std::array<std::uint32_t, 256>& starts = counts[position];
-    if (std::find(starts.begin(), starts.end(), order.size()) != starts.end()) continue;
-    std::uint32_t start = 0;
+    if (std::find(starts.begin(), starts.end(), total - first) != starts.end()) continue;
+    std::uint32_t start = first;
     for (std::uint32_t& count : starts) start += std::exchange(count, start);
-    for (const SymbolEntry* entry : order) sorted[starts[entry->name.At(position)]++] = entry;
-    order.swap(sorted);
+    for (std::uint32_t k = first; k < total; ++k) to[starts[from[k]->name.At(position)]++] = from[k];
+    std::swap(from, to);
   }
+  takeIn(0);
   std::vector<std::uint16_t> numbers;
   numbers.reserve(order.size());
-  for (const SymbolEntry* entry : order) numbers.push_back(static_cast<std::uint16_t>(entries.NumberOf(entry)));
+  for (std::uint32_t k = 0; k < total; ++k) numbers.push_back(static_cast<std::uint16_t>(entries.NumberOf(from[k])));
   return numbers;
 }
 
