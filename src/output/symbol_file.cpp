@@ -220,6 +220,9 @@ static_assert(2 * kSymbolCapacity <= 0x10000);
 // value as they come.
 class ValueRows {
  public:
+  // Room for as many as both tables hold, taken once: pages never written
+  // take no memory, where growing would copy the rows each time and hold
+  // the old ones beside the new.
   ValueRows() { rows_.reserve(2 * kSymbolCapacity); }
 
   void Add(const CrossReferencedName& name) {
