@@ -440,6 +440,7 @@ class SymbolFileWriter {
     char* lineEnd = start + kLineWidth;
     char* at = PutShortText(Put(start, label), detail);
     *at++ = ':';
+    if (places.empty()) return PutLineEnd(at);
     SourcePlace previous = places.front();
     at = PutDecimal(files_.PutUse(at, previous.file), previous.line);
     for (const SourcePlace& place : places.subspan(1)) {
