@@ -273,11 +273,17 @@ class ValueRows {
 class FileTexts {
  public:
   explicit FileTexts(const std::vector<std::string>& files) {
+    std::vector<std::size_t> starts;
     for (const std::string& name : files) {
       longestUse_ = std::max(longestUse_, name.size() + 3);
       longestDefinition_ = std::max(longestDefinition_, name.size() + 1);
-      definitions_.push_back(Add(name + ":"));
-      uses_.push_back(Add(" " + name + ": "));
+      starts.push_back(Add(name + ":"));
+      starts.push_back(Add(" " + name + ": "));
+    }
+    // Pointed to once the characters stand where they stay.
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      definitions_.push_back({characters_.data() + starts[2 * k], files[k].size() + 1});
+      uses_.push_back({characters_.data() + starts[2 * k + 1], files[k].size() + 3});
     }
   }
 
@@ -289,23 +295,22 @@ class FileTexts {
 
  private:
   struct Entry {
-    std::size_t offset;
+    const char* text;
     std::size_t size;
   };
 
-  Entry Add(const std::string& text) {
-    Entry entry{characters_.size(), text.size()};
+  std::size_t Add(const std::string& text) {
+    std::size_t start = characters_.size();
     characters_ += text;
     characters_.append(kFileCopy, ' ');
-    return entry;
+    return start;
   }
 
-  char* Put(char* at, const Entry& entry) const {
-    const char* from = characters_.data() + entry.offset;
+  static char* Put(char* at, const Entry& entry) {
     if (entry.size <= kFileCopy) {
-      std::memcpy(at, from, kFileCopy);
+      std::memcpy(at, entry.text, kFileCopy);
     } else {
-      std::memcpy(at, from, entry.size);
+      std::memcpy(at, entry.text, entry.size);
     }
     return at + entry.size;
   }
