@@ -125,12 +125,13 @@ void WriteOutputs(Host& host, RunState& run) {
     WriteSymbolFile(*symbols, *run.references, run.options.inputFileName);
   }
   if (run.options.debugWanted) {
+    DebugLayout layout(*run.references);
     std::optional<HexWriter> image;
     CreateOutput(host, run, run.options.debugImageName, image);
-    WriteDebugImage(*image, *run.references, run.image->UpTo(CodeImage::kSize));
+    WriteDebugImage(*image, layout, run.image->UpTo(CodeImage::kSize));
     std::optional<OutputFile> debug;
     CreateOutput(host, run, run.options.debugFileName, debug);
-    WriteDebugFile(*debug, *run.references);
+    WriteDebugFile(*debug, *run.references, layout);
   }
   // Last, as it names every other output of the run, and itself.
   if (run.options.dependWanted) {

@@ -14,12 +14,8 @@
 namespace tevron {
 namespace {
 
-struct Function {
-  std::string_view name;  // the cross-reference's, or the writer's for the code below the first label
-  std::uint32_t start;
-  std::uint32_t end;   // the last byte
-  std::uint32_t file;  // where the label stands: its module
-};
+using Function = DebugLayout::Function;
+using LineStretch = DebugLayout::LineStretch;
 
 // A name holding a character that ends a field of the records ("$" the
 // name, ":" the symbol, "(" and "," the type) would be read as another
@@ -34,57 +30,87 @@ bool FitsRecords(std::string_view name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return kEndsField[static_cast<unsigned char>(c)]; });
 }
 
-// The labels by address, each up to the last byte of code below the next
-// label further up; in front of them, the code below the first label.
-std::vector<Function> FunctionsOf(const CrossReference& references, std::string& firstName) {
-  std::vector<Function> functions;
-  references.ForEachLabel([&](std::string_view name, std::uint16_t value, SourcePlace place) {
-    if (FitsRecords(name)) functions.push_back({name, value, value, place.file});
-  });
-  // Pass 1 defines labels in address order; only a label at 65536, which
-  // reads as 0, comes out of it.
-  auto byAddress = [](const Function& a, const Function& b) { return a.start < b.start; };
-  if (!std::is_sorted(functions.begin(), functions.end(), byAddress)) {
-    std::stable_sort(functions.begin(), functions.end(), byAddress);
-  }
-  const std::vector<CodeLine>& lines = references.CodeLines();
-  std::uint32_t firstLabel = functions.empty() ? 0x10000 : functions.front().start;
-  if (!lines.empty() && lines.front().address < firstLabel) {
-    const CodeLine& first = lines.front();
-    firstName = "_0000";
-    PutHex(firstName.data() + 1, first.address, 4);
-    functions.insert(functions.begin(), {firstName, first.address, first.address, first.place.file});
-  }
-  // The lines come in address order, as pass 1 met them: one walk over
-  // them gives every function the lines from its label up to the next
-  // label further up. Labels at one address share their lines, and so
-  // their end.
-  const CodeLine* line = lines.data();
-  const CodeLine* lastLine = line + lines.size();
-  for (std::size_t k = 0; k < functions.size();) {
-    std::uint32_t start = functions[k].start;
-    std::size_t further = k + 1;
-    while (further < functions.size() && functions[further].start == start) ++further;
-    std::uint32_t limit = further < functions.size() ? functions[further].start : 0x10000;
-    while (line != lastLine && line->address < start) ++line;
-    std::uint32_t end = start;
-    for (; line != lastLine && line->address < limit; ++line) {
-      end = std::max<std::uint32_t>(end, std::uint32_t{line->address} + line->size - 1);
+// Lines are read this many at a time.
+constexpr std::size_t kLinesRead = 256;
+using LineRoom = std::array<CodeLine, kLinesRead>;
+
+// Gives each function, by address, the end of the lines from its label up
+// to the next label further up, reading the lines in address order, as
+// pass 1 met them. Labels at one address share their lines, and so their
+// end. Lines below the first label's address are no function's.
+class FunctionEnds {
+ public:
+  explicit FunctionEnds(std::vector<Function>& functions) : functions_(functions) { StartGroup(0); }
+
+  void Take(std::span<const CodeLine> lines) {
+    // Mostly a line is within the function of the line before; until the
+    // first function's start, the end takes what is not kept.
+    std::uint32_t end = end_;
+    for (const CodeLine& line : lines) {
+      std::uint32_t address = line.address;
+      if (address >= limit_) [[unlikely]] end = Reach(address, end);
+      end = std::max<std::uint32_t>(end, address + line.size - 1);
     }
-    // Start and end both 0 would read as a function without an address.
-    if (end == 0) end = 1;
-    for (; k < further; ++k) functions[k].end = end;
+    end_ = end;
   }
-  return functions;
-}
 
-// A line number's digits are copied in one move of this many bytes, which
-// the record's room always has beyond them; what is copied past their end
-// is written over by the record's next field or left beyond what is kept.
-constexpr std::size_t kMove = 16;
+  // The functions after the last line's get no line.
+  void Finish() {
+    if (group_ < functions_.size() && below_) EnterGroup();
+    while (group_ < functions_.size()) {
+      EndGroup();
+      StartGroup(further_);
+      if (group_ < functions_.size()) EnterGroup();
+    }
+  }
 
-// Room beyond a record's text for the moves of kMove bytes.
-constexpr std::size_t kSlack = 2 * kMove;
+ private:
+  void StartGroup(std::size_t group) {
+    group_ = group;
+    further_ = group;
+    while (further_ < functions_.size() && functions_[further_].start == functions_[group].start) ++further_;
+    below_ = true;
+    end_ = 0;
+    limit_ = group < functions_.size() ? functions_[group].start : kBeyond;
+  }
+  void EnterGroup() {
+    below_ = false;
+    end_ = functions_[group_].start;
+    limit_ = further_ < functions_.size() ? functions_[further_].start : 0x10000;
+  }
+  void EndGroup() {
+    // Start and end both 0 would read as a function without an address.
+    if (end_ == 0) end_ = 1;
+    for (std::size_t k = group_; k < further_; ++k) functions_[k].end = end_;
+  }
+  // A line at `address` reaches the limit: the lines below the group's
+  // start end, or the group's own. Gives the end taken so far.
+  std::uint32_t Reach(std::uint32_t address, std::uint32_t end) {
+    end_ = end;
+    while (address >= limit_) {
+      if (below_) {
+        EnterGroup();
+      } else {
+        EndGroup();
+        StartGroup(further_);
+      }
+    }
+    return end_;
+  }
+
+  static constexpr std::uint32_t kBeyond = 0xFFFFFFFF;
+  std::vector<Function>& functions_;
+  std::size_t group_ = 0;
+  std::size_t further_ = 0;  // the first function of the next group
+  bool below_ = true;        // still below the group's start
+  std::uint32_t end_ = 0;
+  std::uint32_t limit_ = 0;
+};
+
+// Room beyond a function's record text for the copies of a fixed size that
+// run past it; what is copied past a field's end is written over by the
+// next field or left beyond what is kept.
+constexpr std::size_t kSlack = 32;
 
 // A fixed text, copied in moves of a known size.
 template <std::size_t size>
@@ -109,14 +135,25 @@ inline char* PutShortHex(char* out, std::uint32_t value) {
   return out + count;
 }
 
-// The decimal digits of a file's line numbers. A file's lines that make
-// code come mostly one after another, so the digits of the last number are
-// counted up to the next one rather than worked out again.
-class LineDigits {
+// The head of a file's line records, "L:A$MODULE$LINE:", kept whole and
+// copied in one move: the prefix stands right before the line number's
+// decimal digits, and ':' after them. A file's lines that make code come
+// mostly one after another, so the digits of the last number are counted
+// up to the next one rather than worked out again, and the prefix moves
+// only when they grow by one.
+class LineHeads {
  public:
-  LineDigits() { text_[kEnd - 1] = '0'; }
+  // A prefix longer than a source line is cut there.
+  explicit LineHeads(std::string_view prefix) : prefixSize_(std::min(prefix.size(), kMaxLineLength)) {
+    text_[kEnd - 1] = '0';
+    text_[kEnd] = ':';
+    std::memcpy(text_.data() + head_, prefix.data(), prefixSize_);
+  }
 
-  // Writes the number's digits where kMove bytes may be written.
+  // Most bytes written for a record's head.
+  std::size_t Most() const { return std::max(prefixSize_ + kDigits + 1, kHeadMove); }
+
+  // Writes the head of the line's record where Most() bytes may be written.
   char* Put(char* out, std::uint32_t number) {
     std::uint32_t step = number - number_;
     if (step - 1 < 9) {
@@ -125,19 +162,29 @@ class LineDigits {
       Spell(number);
     }
     number_ = number;
-    std::memcpy(out, text_.data() + first_, kMove);
-    return out + (kEnd - first_);
+    const char* from = text_.data() + head_;
+    std::size_t size = kEnd + 1 - head_;
+    if (size <= kHeadMove) [[likely]] {
+      std::memcpy(out, from, kHeadMove);
+    } else {
+      std::memcpy(out, from, size);
+    }
+    return out + size;
   }
 
  private:
-  static constexpr std::size_t kEnd = kMove;  // the digits end here, right-aligned
+  // Most heads are copied in a move of this many bytes; what is copied
+  // past their end is written over by the address or left beyond what is
+  // kept.
+  static constexpr std::size_t kHeadMove = 32;
+  static constexpr std::size_t kDigits = 10;  // of the longest number
+  static constexpr std::size_t kEnd = kMaxLineLength + kDigits;  // the digits end here, right-aligned
 
   void Spell(std::uint32_t number) {
-    first_ = kEnd;
-    do {
-      text_[--first_] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
+    std::size_t first = kEnd;
+    for (std::uint32_t rest = number; rest >= 10; rest /= 10) --first;
+    MovePrefix(first - 1);
+    for (std::size_t at = kEnd; at != first_; number /= 10) text_[--at] = static_cast<char>('0' + number % 10);
   }
 
   void CountUp(std::uint32_t step) {
@@ -151,23 +198,35 @@ class LineDigits {
     // Carried into the digits further left: nines turn into zeros.
     while (at > first_ && text_[at - 1] == '9') text_[--at] = '0';
     if (at == first_) {
-      text_[--first_] = '1';
+      MovePrefix(first_ - 1);
+      text_[first_] = '1';
     } else {
       ++text_[at - 1];
     }
   }
 
-  std::array<char, kEnd + kMove> text_{};
+  // The digits now start at `first`: the prefix moves to stand before them.
+  void MovePrefix(std::size_t first) {
+    if (first == first_) return;
+    std::memmove(text_.data() + first - prefixSize_, text_.data() + head_, prefixSize_);
+    first_ = first;
+    head_ = first - prefixSize_;
+  }
+
+  std::size_t prefixSize_;
+  std::size_t head_ = kEnd - 1 - prefixSize_;  // where the prefix starts
+  // The prefix, the digits, ':', and room for the move of kHeadMove bytes.
+  std::array<char, kEnd + kHeadMove> text_{};
   std::uint32_t number_ = 0;
   std::size_t first_ = kEnd - 1;  // where the digits start
 };
 
-// The hexadecimal digits of the addresses of a file's lines, without
-// leading zeros. The lines come in address order, so the digits of an
-// address's high byte mostly stay those of the last one.
+// The end of a line record, the hexadecimal digits of the line's address
+// without leading zeros and a newline. The lines come in address order, so
+// the digits of an address's high byte mostly stay those of the last one.
 class AddressDigits {
  public:
-  // Writes the address's digits where 4 bytes may be written.
+  // Writes the address's digits and the newline where 8 bytes may be written.
   char* Put(char* out, std::uint16_t address) {
     auto high = static_cast<std::uint8_t>(address >> 8);
     auto low = static_cast<std::uint8_t>(address);
@@ -178,12 +237,13 @@ class AddressDigits {
     }
     PutHexByte(digits_ + 2, low);
     std::size_t count = highCount_ != 0 ? highCount_ : low > 0xF ? 2 : 1;
-    std::memcpy(out, digits_ + 4 - count, 4);
-    return out + count;
+    std::memcpy(out, digits_ + 4 - count, 8);
+    return out + count + 1;
   }
 
  private:
-  char digits_[8] = {'0', '0', '0', '0'};  // all four, leading zeros too, and room for the copy
+  // All four digits, leading zeros too, the newline, and room for the copy.
+  char digits_[12] = {'0', '0', '0', '0', '\n'};
   std::uint8_t high_ = 0;
   std::size_t highCount_ = 0;  // how many digits when the high byte is not 0
 };
@@ -229,23 +289,41 @@ void WriteModule(Records& records, std::string_view module) {
   records.Keep(out);
 }
 
-// "L:A$MODULE$LINE:ADDR" for each line, after its prefix "L:A$MODULE$". The
-// records are built a batch at a time in room taken for the whole batch.
-void WriteLineRecords(Records& records, std::string_view prefix, LineDigits& digits, AddressDigits& addresses,
-                      std::span<const CodeLine> lines) {
+// "L:A$MODULE$LINE:ADDR" for each line. The records are built a batch at
+// a time in room taken for the whole batch.
+void WriteLineRecords(Records& records, LineHeads& heads, AddressDigits& addresses, std::span<const CodeLine> lines) {
   constexpr std::size_t kBatch = 64;
-  const std::size_t most = prefix.size() + kSlack + 8;
+  const std::size_t most = heads.Most() + 8;
   for (std::size_t k = 0; k < lines.size();) {
     std::size_t batchEnd = std::min(lines.size(), k + kBatch);
     char* out = records.Room(most * (batchEnd - k));
-    for (; k < batchEnd; ++k) {
-      out = digits.Put(PutShortText(out, prefix), lines[k].place.line);
-      *out++ = ':';
-      out = addresses.Put(out, lines[k].address);
-      *out++ = '\n';
-    }
+    for (; k < batchEnd; ++k) out = addresses.Put(heads.Put(out, lines[k].place.line), lines[k].address);
     records.Keep(out);
   }
+}
+
+// The records of a stretch of one file's lines, up to the first line of
+// another file.
+void WriteStretch(Records& records, LineHeads& heads, AddressDigits& addresses, const LineStretch& stretch) {
+  CrossReference::CodeLineReader reader = stretch.lines;
+  LineRoom room;
+  std::span<const CodeLine> lines = reader.Next(room).subspan(stretch.first);
+  std::uint32_t file = lines.front().place.file;
+  for (; !lines.empty(); lines = reader.Next(room)) {
+    auto other = std::find_if(lines.begin(), lines.end(), [file](const CodeLine& line) { return line.place.file != file; });
+    WriteLineRecords(records, heads, addresses, {lines.begin(), other});
+    if (other != lines.end()) return;
+  }
+}
+
+// The name again, copied from where it was written first, in one move of
+// 16 bytes, which the first record has behind it; what is copied past the
+// name's end is written over by the record's next field.
+char* PutNameAgain(char* out, std::string_view name) {
+  constexpr std::size_t kNameMove = 16;
+  if (name.size() > kNameMove) [[unlikely]] return PutText(out, name);
+  std::memcpy(out, name.data(), kNameMove);
+  return out + name.size();
 }
 
 // The function's four records in one go; the name is copied from the
@@ -256,35 +334,33 @@ void WriteFunction(Records& records, const Function& function) {
   std::string_view name(out, size);
   out = PutShortText(out, function.name);
   out = Put(out, "$0$0({2}DF,SV:S),C,0,0,0,0,0\nS:G$");
-  out = PutShortText(out, name);
+  out = PutNameAgain(out, name);
   out = Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$");
-  out = PutShortText(out, name);
+  out = PutNameAgain(out, name);
   out = PutShortHex(Put(out, "$0$0:"), function.start);
   out = Put(out, "\nL:XG$");
-  out = PutShortText(out, name);
+  out = PutNameAgain(out, name);
   out = PutShortHex(Put(out, "$0$0:"), function.end);
   *out++ = '\n';
   records.Keep(out);
 }
 
-// A stretch of functions or lines of one file, [first, end).
+// A stretch of functions of one file, [first, end).
 struct Run {
   std::uint32_t first;
   std::uint32_t end;
 };
 
-// Each file's stretches, in order: functions and lines come in address
+// Each file's stretches of functions, in order: functions come in address
 // order, and a file's mostly in one stretch.
-template <typename Item, typename FileOf>
-std::vector<std::vector<Run>> RunsByFile(std::size_t files, const std::vector<Item>& items, FileOf fileOf) {
+std::vector<std::vector<Run>> RunsByFile(std::size_t files, const std::vector<Function>& functions) {
   std::vector<std::vector<Run>> runs(files);
-  const Item* begin = items.data();
-  const Item* last = begin + items.size();
-  for (const Item* first = begin; first != last;) {
-    std::uint32_t file = fileOf(*first);
-    const Item* end = first + 1;
-    while (end != last && fileOf(*end) == file) ++end;
-    runs[file].push_back({static_cast<std::uint32_t>(first - begin), static_cast<std::uint32_t>(end - begin)});
+  auto count = static_cast<std::uint32_t>(functions.size());
+  for (std::uint32_t first = 0; first != count;) {
+    std::uint32_t file = functions[first].file;
+    std::uint32_t end = first + 1;
+    while (end != count && functions[end].file == file) ++end;
+    runs[file].push_back({first, end});
     first = end;
   }
   return runs;
@@ -298,51 +374,106 @@ std::string ModuleName(std::string_view path) {
   return std::string(name.substr(0, name.find('.')));
 }
 
+// The walk gives each function its end, notes where the code runs without
+// a gap, and where each file's stretches of lines start.
+DebugLayout::DebugLayout(const CrossReference& references) : lineStretches_(references.Files().size()) {
+  AddLabels(references);
+  CrossReference::CodeLineReader reader = references.CodeLines();
+  LineRoom room;
+  std::span<const CodeLine> lines = reader.Next(room);
+  if (!lines.empty()) AddCodeBelowLabels(lines.front());
+  FunctionEnds ends(functions_);
+  std::uint32_t file = kNoFile;
+  for (; !lines.empty(); lines = reader.Next(room)) {
+    ends.Take(lines);
+    AddCodeRuns(lines);
+    file = AddLineStretches(reader, lines, file);
+  }
+  ends.Finish();
+}
+
+// The last run is the one the lines run on, as long as they follow one
+// another.
+void DebugLayout::AddCodeRuns(std::span<const CodeLine> lines) {
+  std::uint32_t end = codeRuns_.empty() ? kNoAddress : codeRuns_.back().end;
+  for (const CodeLine& line : lines) {
+    if (line.address != end) [[unlikely]] {
+      if (!codeRuns_.empty()) codeRuns_.back().end = end;
+      codeRuns_.push_back({line.address, line.address, line.size});
+      end = line.address;
+    }
+    end += line.size;
+  }
+  if (!codeRuns_.empty()) codeRuns_.back().end = end;
+}
+
+// Gives the file of the last line.
+std::uint32_t DebugLayout::AddLineStretches(const CrossReference::CodeLineReader& reader,
+                                            std::span<const CodeLine> lines, std::uint32_t file) {
+  auto otherFile = [&file](const CodeLine& line) { return line.place.file != file; };
+  for (auto line = std::find_if(lines.begin(), lines.end(), otherFile); line != lines.end();
+       line = std::find_if(line, lines.end(), otherFile)) {
+    file = line->place.file;
+    lineStretches_[file].push_back({reader.LastAgain(), static_cast<std::size_t>(line - lines.begin())});
+  }
+  return file;
+}
+
+// The labels by address, each for now up to its own address.
+void DebugLayout::AddLabels(const CrossReference& references) {
+  // Room for a full table and the code below the first label, taken at
+  // once: growing a step at a time would copy them all, and hold the
+  // copy beside them, several times over.
+  functions_.reserve(kSymbolCapacity + 1);
+  references.ForEachLabel([&](std::string_view name, std::uint16_t value, SourcePlace place) {
+    if (FitsRecords(name)) functions_.push_back({name, value, value, place.file});
+  });
+  // Pass 1 defines labels in address order; only a label at 65536, which
+  // reads as 0, comes out of it.
+  auto byAddress = [](const Function& a, const Function& b) { return a.start < b.start; };
+  if (!std::is_sorted(functions_.begin(), functions_.end(), byAddress)) {
+    std::stable_sort(functions_.begin(), functions_.end(), byAddress);
+  }
+}
+
+void DebugLayout::AddCodeBelowLabels(const CodeLine& first) {
+  std::uint32_t firstLabel = functions_.empty() ? 0x10000 : functions_.front().start;
+  if (first.address >= firstLabel) return;
+  firstName_ = {'_'};
+  PutHex(firstName_.data() + 1, first.address, 4);
+  functions_.insert(functions_.begin(), {{firstName_.data(), 5}, first.address, first.address, first.place.file});
+}
+
 // Function records belong to the module named last before them, so each
 // file's records follow its module record.
-void WriteDebugFile(OutputFile& file, const CrossReference& references) {
-  std::string firstName;
-  std::vector<Function> functions = FunctionsOf(references, firstName);
-  const std::vector<CodeLine>& lines = references.CodeLines();
+void WriteDebugFile(OutputFile& file, const CrossReference& references, const DebugLayout& layout) {
+  const std::vector<Function>& functions = layout.Functions();
   std::size_t files = references.Files().size();
-  auto functionRuns = RunsByFile(files, functions, [](const Function& function) { return function.file; });
-  auto lineRuns = RunsByFile(files, lines, [](const CodeLine& line) { return line.place.file; });
+  auto functionRuns = RunsByFile(files, functions);
   Records records(file);
   for (std::size_t source = 0; source < files; ++source) {
-    if (functionRuns[source].empty() && lineRuns[source].empty()) continue;
+    const std::vector<LineStretch>& stretches = layout.LineStretches()[source];
+    if (functionRuns[source].empty() && stretches.empty()) continue;
     std::string module = ModuleName(references.Files()[source]);
     WriteModule(records, module);
     for (Run run : functionRuns[source]) {
       for (std::size_t k = run.first; k < run.end; ++k) WriteFunction(records, functions[k]);
     }
-    // A prefix longer than a source line is cut there.
-    std::string prefix = "L:A$" + module + "$";
-    prefix.resize(std::min(prefix.size(), kMaxLineLength));
-    LineDigits digits;
+    LineHeads heads("L:A$" + module + "$");
     AddressDigits addresses;
-    for (Run run : lineRuns[source]) {
-      WriteLineRecords(records, prefix, digits, addresses,
-                       std::span(lines).subspan(run.first, run.end - run.first));
-    }
+    for (const LineStretch& stretch : stretches) WriteStretch(records, heads, addresses, stretch);
   }
   records.Close();
 }
 
-// The lines' bytes in runs without a gap, each handed over whole; a gap
-// starts a record at the new address, as an ORG does.
-void WriteDebugImage(HexWriter& image, const CrossReference& references, std::span<const std::uint8_t> code) {
-  const std::vector<CodeLine>& lines = references.CodeLines();
-  const CodeLine* lastLine = lines.data() + lines.size();
+// Each run of bytes handed over whole; a gap starts a record at the new
+// address, as an ORG does.
+void WriteDebugImage(HexWriter& image, const DebugLayout& layout, std::span<const std::uint8_t> code) {
   std::uint32_t next = 0;
-  for (const CodeLine* first = lines.data(); first != lastLine;) {
-    std::uint32_t start = first->address;
-    std::uint32_t end = start + first->size;
-    const CodeLine* line = first + 1;
-    for (; line != lastLine && line->address == end; ++line) end += line->size;
-    if (start != next) image.NoteOrg();
-    image.Statements(static_cast<std::int32_t>(start), code.subspan(start, end - start), first->size);
-    next = end;
-    first = line;
+  for (const DebugLayout::CodeRun& run : layout.CodeRuns()) {
+    if (run.start != next) image.NoteOrg();
+    image.Statements(static_cast<std::int32_t>(run.start), code.subspan(run.start, run.end - run.start), run.firstSize);
+    next = run.end;
   }
   image.End();
   image.Finish();

@@ -14,8 +14,11 @@
 // reads nothing from CR LF lines.
 #pragma once
 
+#include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/hex_writer.h"
 #include "output/output_file.h"
@@ -26,11 +29,63 @@ namespace tevron {
 // The module a source file's records belong to.
 std::string ModuleName(std::string_view path);
 
+// What the code image and the debug file are made from, found in one walk
+// over the lines that make code: the functions, each up to its last byte,
+// the code's runs without a gap, and where each file's lines stand. The
+// lines themselves are read again, not held: a program at the limits has
+// tens of thousands.
+class DebugLayout {
+ public:
+  struct Function {
+    std::string_view name;  // the cross-reference's, or the layout's for the code below the first label
+    std::uint32_t start;
+    std::uint32_t end;   // the last byte
+    std::uint32_t file;  // where the label stands: its module
+  };
+  // Bytes that follow one another, [start, end), and the first line's size.
+  struct CodeRun {
+    std::uint32_t start;
+    std::uint32_t end;
+    std::uint32_t firstSize;
+  };
+  // Where a stretch of one file's lines starts.
+  struct LineStretch {
+    CrossReference::CodeLineReader lines;  // gives again the lines the stretch starts in
+    std::size_t first;                     // the stretch's first among them
+  };
+
+  explicit DebugLayout(const CrossReference& references);
+  // The functions name the layout's own text.
+  DebugLayout(const DebugLayout&) = delete;
+  DebugLayout& operator=(const DebugLayout&) = delete;
+
+  // By address; in front, the code below the first label.
+  const std::vector<Function>& Functions() const { return functions_; }
+  const std::vector<CodeRun>& CodeRuns() const { return codeRuns_; }
+  // Each file's, in the order met.
+  const std::vector<std::vector<LineStretch>>& LineStretches() const { return lineStretches_; }
+
+ private:
+  static constexpr std::uint32_t kNoAddress = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
+
+  void AddLabels(const CrossReference& references);
+  void AddCodeBelowLabels(const CodeLine& first);
+  void AddCodeRuns(std::span<const CodeLine> lines);
+  std::uint32_t AddLineStretches(const CrossReference::CodeLineReader& reader, std::span<const CodeLine> lines,
+                                 std::uint32_t file);
+
+  std::vector<Function> functions_;
+  std::vector<CodeRun> codeRuns_;
+  std::vector<std::vector<LineStretch>> lineStretches_;
+  std::array<char, 8> firstName_{};  // "_" and the address of the code below the first label
+};
+
 // Writes the whole file and closes it.
-void WriteDebugFile(OutputFile& file, const CrossReference& references);
+void WriteDebugFile(OutputFile& file, const CrossReference& references, const DebugLayout& layout);
 
 // The code image of every line that makes code, as Intel-HEX records; ends
 // the file.
-void WriteDebugImage(HexWriter& image, const CrossReference& references, std::span<const std::uint8_t> code);
+void WriteDebugImage(HexWriter& image, const DebugLayout& layout, std::span<const std::uint8_t> code);
 
 }  // namespace tevron

@@ -152,7 +152,6 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
 // Code of more bytes, or away from where the last line's ended.
 void CrossReference::CodeElsewhere(std::uint16_t at, std::size_t size) {
   if (!kept_.codeLines || size == 0) return;
-  ++codeLineCount_;
   bool moved = at != codeEnd_;
   code_.Put(kCodeOfMoreBytes - 1, place_);
   code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
@@ -160,12 +159,43 @@ void CrossReference::CodeElsewhere(std::uint16_t at, std::size_t size) {
   codeEnd_ = static_cast<std::uint16_t>(at + size);
 }
 
-const std::vector<CodeLine>& CrossReference::CodeLines() const {
-  if (codeLinesMade_) return codeLines_;
-  codeLines_.reserve(codeLineCount_);
-  NoteStream::Reader notes(code_);
-  std::uint16_t codeEnd = 0;
-  for (std::uint8_t sort = 0; notes.Next(sort);) {
+CrossReference::CodeLineReader CrossReference::CodeLines() const { return CodeLineReader(code_); }
+
+CrossReference::CodeLineReader::CodeLineReader(const NoteStream& code)
+    : at_{std::make_unique<NoteStream::Reader>(code)}, last_(Copy(at_)) {}
+
+CrossReference::CodeLineReader::CodeLineReader(const CodeLineReader& other)
+    : at_(Copy(other.at_)), last_(Copy(other.last_)) {}
+
+CrossReference::CodeLineReader& CrossReference::CodeLineReader::operator=(const CodeLineReader& other) {
+  if (this != &other) *this = CodeLineReader(other);
+  return *this;
+}
+
+CrossReference::CodeLineReader::CodeLineReader(CodeLineReader&&) noexcept = default;
+CrossReference::CodeLineReader& CrossReference::CodeLineReader::operator=(CodeLineReader&&) noexcept = default;
+CrossReference::CodeLineReader::~CodeLineReader() = default;
+
+CrossReference::CodeLineReader::At CrossReference::CodeLineReader::Copy(const At& at) {
+  return {std::make_unique<NoteStream::Reader>(*at.notes), at.codeEnd};
+}
+
+CrossReference::CodeLineReader CrossReference::CodeLineReader::LastAgain() const {
+  CodeLineReader again(*this);
+  again.at_ = Copy(last_);
+  return again;
+}
+
+std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLine> room) {
+  *last_.notes = *at_.notes;
+  last_.codeEnd = at_.codeEnd;
+  // Read in a copy of its own, which the lines written to `room` cannot
+  // be taken to change.
+  NoteStream::Reader notes = std::move(*at_.notes);
+  std::uint16_t codeEnd = at_.codeEnd;
+  CodeLine* line = room.data();
+  CodeLine* const end = line + room.size();
+  for (std::uint8_t sort = 0; line != end && notes.Next(sort); ++line) {
     std::uint32_t size = sort + 1u;
     std::uint16_t address = codeEnd;
     if (size == kCodeOfMoreBytes) {
@@ -173,11 +203,12 @@ const std::vector<CodeLine>& CrossReference::CodeLines() const {
       size = noted >> 1;
       if ((noted & 1) != 0) address = static_cast<std::uint16_t>(notes.Number());
     }
-    codeLines_.push_back({notes.Place(), address, static_cast<std::uint8_t>(size)});
+    *line = {notes.Place(), address, static_cast<std::uint8_t>(size)};
     codeEnd = static_cast<std::uint16_t>(address + size);
   }
-  codeLinesMade_ = true;
-  return codeLines_;
+  *at_.notes = std::move(notes);
+  at_.codeEnd = codeEnd;
+  return room.first(static_cast<std::size_t>(line - room.data()));
 }
 
 std::vector<std::uint16_t> CrossReference::ResolveUses(std::span<std::uint32_t> usesOf) const {

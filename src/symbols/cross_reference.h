@@ -113,7 +113,6 @@ class CrossReference {
   void Code(std::int32_t address, std::size_t size) {
     auto at = static_cast<std::uint16_t>(address);
     if (kept_.codeLines && at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
-      ++codeLineCount_;
       code_.Put(static_cast<std::uint8_t>(size - 1), place_);
       codeEnd_ = static_cast<std::uint16_t>(at + size);
       return;
@@ -129,8 +128,9 @@ class CrossReference {
   void ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const;
   // Every label as defined, in the order defined, without its uses.
   void ForEachLabel(const std::function<void(std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
-  // Made from the notes on the first call.
-  const std::vector<CodeLine>& CodeLines() const;
+  // Reads the lines that make code from the notes, in the order met.
+  class CodeLineReader;
+  CodeLineReader CodeLines() const;
 
  private:
   // Notes of one kind in the order pass 1 meets them: a byte of the
@@ -228,9 +228,40 @@ class CrossReference {
   // last line's code ended.
   static constexpr std::uint32_t kCodeOfMoreBytes = 6;
   NoteStream code_;
-  std::size_t codeLineCount_ = 0;
-  mutable std::vector<CodeLine> codeLines_;
-  mutable bool codeLinesMade_ = false;
+};
+
+// The lines that make code, a batch at a time in the order pass 1 met
+// them: a program at the limits has tens of thousands, and each writer
+// that reads them walks them in order, so none holds them all at once.
+class CrossReference::CodeLineReader {
+ public:
+  CodeLineReader(const CodeLineReader& other);
+  CodeLineReader& operator=(const CodeLineReader& other);
+  CodeLineReader(CodeLineReader&&) noexcept;
+  CodeLineReader& operator=(CodeLineReader&&) noexcept;
+  ~CodeLineReader();
+
+  // The next lines, as many as `room` holds or fewer, written there;
+  // empty at the end.
+  std::span<const CodeLine> Next(std::span<CodeLine> room);
+  // A reader whose Next gives again what the last Next gave, and reads on
+  // from there as this one does: where a stretch of lines starts, found
+  // in one walk, to come back to in another.
+  CodeLineReader LastAgain() const;
+
+ private:
+  friend class CrossReference;
+  // Where the reading stands in the notes, and where the last line's code
+  // ended, which is where the next line's starts unless its note says.
+  struct At {
+    std::unique_ptr<NoteStream::Reader> notes;
+    std::uint16_t codeEnd = 0;
+  };
+  explicit CodeLineReader(const NoteStream& code);
+  static At Copy(const At& at);
+
+  At at_;
+  At last_;  // where the last Next started
 };
 
 }  // namespace tevron

@@ -1,0 +1,167 @@
+// The debug file of programs with more lines that make code than the
+// writer reads at a time, switching between the main source and included
+// files anywhere among them: every line's record comes once, in its
+// module, in order, and every function ends where the next label starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/assembler.h"
+#include "driver/memory_host.h"
+
+namespace tevron {
+namespace {
+
+// Where a stretch of the program stands: in the main source ("") or in an
+// included file, so many NOP lines of one byte each, the first of them
+// after a label when `label` is set.
+struct Piece {
+  std::string file;
+  int lines;
+  bool label;
+};
+
+std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%X", value);
+  return text;
+}
+
+// Builds the sources from the pieces, and the records that the debug file
+// must hold for them: the modules in the order their files are first read
+// (the main source first), each with its line records in order, and each
+// label's last byte.
+class Program {
+ public:
+  explicit Program(const std::vector<Piece>& pieces) {
+    main_ << "CPU 8051.DEF\r\n";
+    mainLine_ = 1;
+    for (const Piece& piece : pieces) Add(piece);
+    main_ << "    END\r\n";
+    if (!labels_.empty()) labelEnds_[labels_.back().first] = address_ - 1;
+    for (std::size_t k = 0; k + 1 < labels_.size(); ++k) labelEnds_[labels_[k].first] = labels_[k + 1].second - 1;
+  }
+
+  void Put(MemoryHost& host) const {
+    host.files["8051.DEF"] = "Test chip\r\n*\r\nACC EQU 0E0H\r\n";
+    host.files["T.ASM"] = main_.str();
+    for (const auto& [name, text] : included_) host.files[name + ".INC"] = text;
+  }
+
+  // "M:MODULE" and "L:A$MODULE$LINE:ADDR" records, in the order expected.
+  std::vector<std::string> ModulesAndLines() const {
+    std::vector<std::string> records;
+    for (const std::string& module : modules_) {
+      records.push_back("M:" + module);
+      const std::vector<std::string>& lines = lines_.at(module);  // the main source has lines in every case
+      records.insert(records.end(), lines.begin(), lines.end());
+    }
+    return records;
+  }
+  const std::map<std::string, unsigned>& LabelEnds() const { return labelEnds_; }
+
+ private:
+  void Add(const Piece& piece) {
+    std::string module = piece.file.empty() ? "T" : piece.file;
+    if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
+    std::vector<std::string>& records = lines_[module];
+    int& line = piece.file.empty() ? mainLine_ : includedLines_[module];
+    if (!piece.file.empty()) {
+      main_ << "INCLUDE " << piece.file << ".INC\r\n";
+      ++mainLine_;
+    }
+    std::ostringstream out;
+    for (int k = 0; k < piece.lines; ++k) {
+      bool labelled = piece.label && k == 0;
+      std::string name = "L" + std::to_string(labels_.size());
+      if (labelled) labels_.emplace_back(name, address_);
+      out << (labelled ? name + ":" : "") << "    NOP\r\n";
+      ++line;
+      records.push_back("L:A$" + module + "$" + std::to_string(line) + ":" + Hex(address_));
+      ++address_;
+    }
+    if (piece.file.empty()) {
+      main_ << out.str();
+    } else {
+      included_[module] += out.str();
+    }
+  }
+
+  std::ostringstream main_;
+  int mainLine_ = 0;
+  std::map<std::string, std::string> included_;
+  std::map<std::string, int> includedLines_;
+  std::vector<std::string> modules_{"T"};
+  std::map<std::string, std::vector<std::string>> lines_;
+  std::vector<std::pair<std::string, unsigned>> labels_;
+  std::map<std::string, unsigned> labelEnds_;
+  unsigned address_ = 0;
+};
+
+std::vector<std::string> RecordsOf(const std::string& file, const std::string& start) {
+  std::vector<std::string> records;
+  std::istringstream in(file);
+  for (std::string record; std::getline(in, record);) {
+    if (record.rfind(start, 0) == 0) records.push_back(record);
+  }
+  return records;
+}
+
+struct Case {
+  const char* name;
+  std::vector<Piece> pieces;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class LongDebugFile : public testing::TestWithParam<Case> {};
+
+TEST_P(LongDebugFile, HoldsEveryLineOnceInItsModuleAndEachFunctionUpToTheNextLabel) {
+  Program program(GetParam().pieces);
+  MemoryHost host;
+  program.Put(host);
+  host.arguments = {"/G", "T.ASM", "-q"};
+  ASSERT_EQ(RunAssembler(host), 0) << host.err;
+  const std::string& cdb = host.File("T.cdb");
+  // The modules in order, each followed by its line records.
+  std::vector<std::string> written;
+  std::istringstream in(cdb);
+  for (std::string record; std::getline(in, record);) {
+    if (record.rfind("M:", 0) == 0 || record.rfind("L:A$", 0) == 0) written.push_back(record);
+  }
+  EXPECT_EQ(written, program.ModulesAndLines());
+  std::map<std::string, unsigned> ends;
+  for (const std::string& record : RecordsOf(cdb, "L:XG$")) {
+    std::string name = record.substr(5, record.find('$', 5) - 5);
+    ends[name] = static_cast<unsigned>(std::stoul(record.substr(record.rfind(':') + 1), nullptr, 16));
+  }
+  EXPECT_EQ(ends, program.LabelEnds());
+}
+
+// The writer reads 256 lines at a time: files switch just before, at and
+// after such a boundary, and within one.
+INSTANTIATE_TEST_SUITE_P(
+    Programs, LongDebugFile,
+    testing::Values(Case{"OneFileOfManyBatches", {{"", 1000, true}}},
+                    Case{"SwitchBeforeABatchEnds", {{"", 255, true}, {"A", 300, false}, {"", 20, false}}},
+                    Case{"SwitchAtABatchEnd", {{"", 256, true}, {"A", 256, false}, {"", 256, true}}},
+                    Case{"SwitchAfterABatchEnds", {{"", 257, true}, {"A", 3, true}, {"", 600, false}}},
+                    Case{"ManySwitchesInOneBatch",
+                         {{"", 10, true},
+                          {"A", 5, false},
+                          {"", 7, true},
+                          {"B", 9, true},
+                          {"", 1, false},
+                          {"C", 2, false},
+                          {"", 300, true}}},
+                    Case{"AnIncludedFileFirst", {{"A", 700, true}, {"", 5, true}, {"B", 400, false}}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tevron
