@@ -119,18 +119,6 @@ void CrossReference::SwitchFile(std::string_view file) {
   if (known == files_.end()) files_.emplace_back(file);
 }
 
-void CrossReference::Define(SymbolKind kind, std::string_view spelling) {
-  bool label = kind == SymbolKind::kLabel;
-  // Without the uses only the labels count: the debug file's functions.
-  if (!kept_.uses && !label) return;
-  const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
-  // Mostly the name is written as the table keeps it, and no text is
-  // noted; packed, the two compare as two words.
-  bool asKept = spelling.size() <= kSymbolNameLength && PackedName(spelling) == table.Entries().back().name;
-  if (!asKept) definitions_.PutText(spelling);
-  definitions_.Put(label ? kLabelDefined : kEquDefined, place_);
-}
-
 void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
   if (!kept_.uses) return;
   ++useCount_;

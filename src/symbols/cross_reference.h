@@ -101,8 +101,17 @@ class CrossReference {
     }
     place_.line = static_cast<std::uint32_t>(line);
   }
-  // The entry just appended to the table of `kind`, with the name as written.
-  void Define(SymbolKind kind, std::string_view spelling);
+  // The entry just appended to the table of `kind`, with the name as
+  // written. Inline, as pass 1 defines thousands of names.
+  void Define(SymbolKind kind, std::string_view spelling) {
+    bool label = kind == SymbolKind::kLabel;
+    // Without the uses only the labels count: the debug file's functions.
+    if (!kept_.uses && !label) return;
+    const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
+    // Mostly the name is written as the table keeps it, and no text is noted.
+    if (spelling != table.Entries().back().Name()) definitions_.PutText(spelling);
+    definitions_.Put(label ? kLabelDefined : kEquDefined, place_);
+  }
   // `key` is the operand's, as its own lookup makes it; `spelling` the name
   // as written; `found` the number of the entry that lookup found in the
   // table its rule looks in first (the labels' for a relative jump, else

@@ -69,8 +69,9 @@ std::optional<std::string_view> ParseEquDeclaration(std::string_view line, Symbo
 }
 
 std::string_view EquSpelling(std::string_view word, std::string& room) {
-  // Mostly there is no ":" to drop, and the name is read where it stands.
-  if (word.find(':') == std::string_view::npos) return word;
+  // Mostly there is no ":" to drop, and the name is read where it stands;
+  // a word of a few characters is searched without a call.
+  if (std::find(word.begin(), word.end(), ':') == word.end()) return word;
   room.resize(word.size());
   return RemoveFirstInto(word, ':', room.data());
 }
