@@ -9,11 +9,14 @@
 #include "common/text.h"
 
 namespace tevron {
-void CrossReference::NoteStream::Grow(std::size_t size) {
-  std::size_t capacity = std::max({kFirstRoom, 2 * capacity_, used_ + size});
+void CrossReference::NoteStream::StartBlock(std::size_t size) {
+  std::size_t capacity = std::max(kBlockSize, size);
   auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  if (used_ != 0) std::memcpy(bytes.get(), bytes_.get(), used_);
-  bytes_ = std::move(bytes);
+  if (bytes_ != nullptr) blocks_.back().used = used_;
+  noted_ += used_;
+  bytes_ = bytes.get();
+  blocks_.push_back({std::move(bytes), 0});
+  used_ = 0;
   capacity_ = capacity;
 }
 
@@ -22,17 +25,14 @@ void CrossReference::NoteStream::PutLongNumberInRoom(std::uint32_t value) {
   PutByte(static_cast<std::uint8_t>(value));
 }
 
-void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
-  MakeRoom(kLongestNumber);
-  PutLongNumberInRoom(value);
-}
+void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) { PutLongNumberInRoom(value); }
 
 void CrossReference::NoteStream::PutText(std::string_view text) {
   MakeRoom(1 + kLongestNumber + text.size());
   PutByte(kText << kSortShift);
   PutLongNumberInRoom(static_cast<std::uint32_t>(text.size()));
   // Mostly a name, of at most ten characters.
-  PutShortText(reinterpret_cast<char*>(bytes_.get() + used_), text);
+  PutShortText(reinterpret_cast<char*>(bytes_ + used_), text);
   used_ += text.size();
 }
 
@@ -41,8 +41,10 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
 // follow as a number, counted modulo 2^32 as line numbers are, so that
 // going back is a long number and adds up again when read.
 void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
-  MakeRoom(2 * (1 + kLongestNumber));
-  if (place.file != place_.file || used_ == 0) {
+  // A file's mark and its number, the note and its lines on, and the
+  // numbers after it.
+  MakeRoom(2 * (1 + kLongestNumber) + kNumbersAfter);
+  if (place.file != place_.file || noted_ + used_ == 0) {
     if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
     fileLines_[place_.file] = place_.line;
     PutByte(kFile << kSortShift);
@@ -64,14 +66,20 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
 // noted before it.
 class CrossReference::NoteStream::Reader {
  public:
-  explicit Reader(const NoteStream& stream)
-      : at_(stream.bytes_.get()), end_(at_ + stream.used_), fileLines_(stream.fileLines_.size(), 0) {}
+  explicit Reader(const NoteStream& stream) : stream_(stream), fileLines_(stream.fileLines_.size(), 0) {
+    EnterBlock(0);
+  }
 
   // The next note's sort, false at the end. Mostly a note is one byte
   // after the last, in the same file, without a text.
   bool Next(std::uint8_t& sort) {
     text_ = {};
-    while (at_ != end_) {
+    for (;;) {
+      if (at_ == end_) [[unlikely]] {
+        if (block_ + 1 >= stream_.blocks_.size()) return false;
+        EnterBlock(block_ + 1);
+        continue;
+      }
       std::uint8_t head = *at_++;
       sort = head >> kSortShift;
       if (sort < kText) {
@@ -89,7 +97,6 @@ class CrossReference::NoteStream::Reader {
         at_ += size;
       }
     }
-    return false;
   }
   std::uint32_t Number() {
     std::uint32_t value = 0;
@@ -104,8 +111,17 @@ class CrossReference::NoteStream::Reader {
   std::string_view Text() const { return text_; }
 
  private:
-  const std::uint8_t* at_;
-  const std::uint8_t* end_;
+  void EnterBlock(std::size_t block) {
+    block_ = block;
+    if (block >= stream_.blocks_.size()) return;
+    at_ = stream_.blocks_[block].bytes.get();
+    end_ = at_ + (block + 1 == stream_.blocks_.size() ? stream_.used_ : stream_.blocks_[block].used);
+  }
+
+  const NoteStream& stream_;
+  std::size_t block_ = 0;
+  const std::uint8_t* at_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
   SourcePlace place_;
   std::vector<std::uint32_t> fileLines_;
   std::string_view text_;

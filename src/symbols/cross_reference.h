@@ -154,17 +154,21 @@ class CrossReference {
 
     // Inline, as pass 1 notes a line's code and uses with them: mostly
     // one byte each, in the file of the note before, written in place.
+    // The note leaves room in its block for the numbers that follow it.
     void Put(std::uint8_t sort, SourcePlace place) {
       std::uint32_t on = place.line - place_.line;
-      if (place.file == place_.file && on < kEscapedLines && used_ != 0 && used_ != capacity_) {
+      if (place.file == place_.file && on < kEscapedLines && used_ != 0 && capacity_ - used_ > kNumbersAfter)
+          [[likely]] {
         place_.line = place.line;
         bytes_[used_++] = static_cast<std::uint8_t>(sort << kSortShift | on);
         return;
       }
       PutFar(sort, place);
     }
+    // At most two of them, right after the note they belong to, in the
+    // room it left.
     void PutNumber(std::uint32_t value) {
-      if (value < 0x80 && used_ != capacity_) {
+      if (value < 0x80) {
         bytes_[used_++] = static_cast<std::uint8_t>(value);
         return;
       }
@@ -179,25 +183,34 @@ class CrossReference {
     class Reader;
 
    private:
-    // A program at the limits notes some 100 KB in all; room is taken in
-    // steps this large at first, and not touched until written.
-    static constexpr std::size_t kFirstRoom = std::size_t{1} << 16;
+    // Notes go in blocks of this size, none across two: a block is never
+    // moved or copied as the stream grows, and each is touched only as far
+    // as written. A program at the limits notes some 100 KB in all.
+    static constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
     // A number takes 5 bytes at most.
     static constexpr std::size_t kLongestNumber = 5;
+    static constexpr std::size_t kNumbersAfter = 2 * kLongestNumber;
+
+    struct Block {
+      std::unique_ptr<std::uint8_t[]> bytes;
+      std::size_t used;
+    };
 
     void PutFar(std::uint8_t sort, SourcePlace place);
     void PutLongNumber(std::uint32_t value);
-    // Makes room for `size` more bytes.
+    // Makes room for a note of `size` bytes in the last block.
     void MakeRoom(std::size_t size) {
-      if (capacity_ - used_ < size) Grow(size);
+      if (capacity_ - used_ < size) StartBlock(size);
     }
-    void Grow(std::size_t size);
+    void StartBlock(std::size_t size);
     void PutByte(std::uint8_t byte) { bytes_[used_++] = byte; }
     void PutLongNumberInRoom(std::uint32_t value);
 
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::vector<Block> blocks_;  // the full ones; the last is bytes_
+    std::uint8_t* bytes_ = nullptr;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t noted_ = 0;  // bytes in all, up to the last block's start
     SourcePlace place_;
     std::vector<std::uint32_t> fileLines_;  // the last line in each file left
   };

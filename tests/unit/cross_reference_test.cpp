@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +66,54 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
       EXPECT_EQ(visited[k].kind, defined[k].kind) << "at " << k;
     }
   }
+}
+
+// Tens of thousands of uses, far more than a block of notes holds: found
+// ones and pending ones, names spelt longer than they count, lines further
+// on than a note's first byte holds, back to the start of a file read
+// again, and two files taking turns. Each name must get back every place
+// it was used at, in the order met.
+TEST(CrossReferenceUses, ComeBackInTheOrderMetAcrossManyNotes) {
+  SymbolTables symbols;
+  CrossReference references(symbols, {});
+  std::mt19937 random(11);
+  std::map<std::string, std::vector<SourcePlace>> expected;
+  std::vector<std::string> labels;
+  std::uint32_t line = 0;
+  std::uint32_t file = 0;
+  for (std::size_t step = 0; step < 40000; ++step) {
+    std::uint32_t jump = random() % 100 == 0 ? 1000 + random() % 100000 : random() % 40;
+    line += jump;
+    if (random() % 500 == 0) file ^= 1;
+    if (random() % 5000 == 0) line = 1;  // a file read again from its start
+    references.AtSourceLine(file == 0 ? "MAIN.ASM" : "PART.INC", line, file != 0);
+    if (labels.size() < kSymbolCapacity && (labels.empty() || random() % 8 == 0)) {
+      char name[16];
+      std::snprintf(name, sizeof name, "L%09zu", labels.size());  // ten characters, all that count
+      symbols.labels.Append(NameKey::Cut(name), static_cast<std::uint16_t>(labels.size()));
+      references.Define(SymbolKind::kLabel, name);
+      labels.emplace_back(name);
+      expected[name].push_back({file, line});
+      continue;
+    }
+    const std::string& name = labels[random() % labels.size()];
+    std::string spelling = random() % 4 == 0 ? name + "_TAIL" : name;
+    NameKey key = NameKey::Cut(spelling);
+    bool pending = random() % 2 == 0;
+    references.Use(key, spelling, pending ? NameRule::kEquThenLabel : NameRule::kLabel,
+                   pending ? 0 : symbols.labels.NumberOf(key));
+    expected[name].push_back({file, line});
+  }
+  std::size_t visited = 0;
+  references.ForEachName([&](const CrossReferencedName& name) {
+    ++visited;
+    const std::vector<SourcePlace>& places = expected[std::string(name.name)];
+    ASSERT_FALSE(places.empty()) << name.name;
+    EXPECT_EQ(name.definition, places.front()) << name.name;
+    std::vector<SourcePlace> uses(name.uses.begin(), name.uses.end());
+    EXPECT_EQ(uses, std::vector<SourcePlace>(places.begin() + 1, places.end())) << name.name;
+  });
+  EXPECT_EQ(visited, labels.size());
 }
 
 }  // namespace
