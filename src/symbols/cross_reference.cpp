@@ -66,7 +66,7 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
 // noted before it.
 class CrossReference::NoteStream::Reader {
  public:
-  explicit Reader(const NoteStream& stream) : stream_(stream), fileLines_(stream.fileLines_.size(), 0) {
+  explicit Reader(const NoteStream& stream) : stream_(&stream), fileLines_(stream.fileLines_.size(), 0) {
     EnterBlock(0);
   }
 
@@ -76,7 +76,7 @@ class CrossReference::NoteStream::Reader {
     text_ = {};
     for (;;) {
       if (at_ == end_) [[unlikely]] {
-        if (block_ + 1 >= stream_.blocks_.size()) return false;
+        if (block_ + 1 >= stream_->blocks_.size()) return false;
         EnterBlock(block_ + 1);
         continue;
       }
@@ -113,12 +113,12 @@ class CrossReference::NoteStream::Reader {
  private:
   void EnterBlock(std::size_t block) {
     block_ = block;
-    if (block >= stream_.blocks_.size()) return;
-    at_ = stream_.blocks_[block].bytes.get();
-    end_ = at_ + (block + 1 == stream_.blocks_.size() ? stream_.used_ : stream_.blocks_[block].used);
+    if (block >= stream_->blocks_.size()) return;
+    at_ = stream_->blocks_[block].bytes.get();
+    end_ = at_ + (block + 1 == stream_->blocks_.size() ? stream_->used_ : stream_->blocks_[block].used);
   }
 
-  const NoteStream& stream_;
+  const NoteStream* stream_;  // a pointer, so that a reader may be saved and taken up again
   std::size_t block_ = 0;
   const std::uint8_t* at_ = nullptr;
   const std::uint8_t* end_ = nullptr;
