@@ -36,76 +36,95 @@ using LineRoom = std::array<CodeLine, kLinesRead>;
 
 // Gives each function, by address, the end of the lines from its label up
 // to the next label further up, reading the lines in address order, as
-// pass 1 met them. Labels at one address share their lines, and so their
-// end. Lines below the first label's address are no function's.
+// pass 1 met them. Lines below the first label's address are no
+// function's. Labels at one address share their lines: the last of them
+// takes them, and the others its end.
 class FunctionEnds {
  public:
-  explicit FunctionEnds(std::vector<Function>& functions) : functions_(functions) { StartGroup(0); }
+  explicit FunctionEnds(std::vector<Function>& functions) : functions_(functions) { Start(0); }
 
-  void Take(std::span<const CodeLine> lines) {
-    // Mostly a line is within the function of the line before; until the
-    // first function's start, the end takes what is not kept.
-    std::uint32_t end = end_;
-    for (const CodeLine& line : lines) {
-      std::uint32_t address = line.address;
-      if (address >= limit_) [[unlikely]] end = Reach(address, end);
-      end = std::max<std::uint32_t>(end, address + line.size - 1);
-    }
-    end_ = end;
-  }
+  // What the walk over the lines keeps in locals while it stays below
+  // the limit.
+  std::uint32_t Limit() const { return limit_; }
+  std::uint32_t End() const { return end_; }
+  void Keep(std::uint32_t end) { end_ = end; }
 
-  // The functions after the last line's get no line.
-  void Finish() {
-    if (group_ < functions_.size() && below_) EnterGroup();
-    while (group_ < functions_.size()) {
-      EndGroup();
-      StartGroup(further_);
-      if (group_ < functions_.size()) EnterGroup();
-    }
-  }
-
- private:
-  void StartGroup(std::size_t group) {
-    group_ = group;
-    further_ = group;
-    while (further_ < functions_.size() && functions_[further_].start == functions_[group].start) ++further_;
-    below_ = true;
-    end_ = 0;
-    limit_ = group < functions_.size() ? functions_[group].start : kBeyond;
-  }
-  void EnterGroup() {
-    below_ = false;
-    end_ = functions_[group_].start;
-    limit_ = further_ < functions_.size() ? functions_[further_].start : 0x10000;
-  }
-  void EndGroup() {
-    // Start and end both 0 would read as a function without an address.
-    if (end_ == 0) end_ = 1;
-    for (std::size_t k = group_; k < further_; ++k) functions_[k].end = end_;
-  }
-  // A line at `address` reaches the limit: the lines below the group's
-  // start end, or the group's own. Gives the end taken so far.
+  // A line at `address` reaches the limit: the lines below the function's
+  // start end, or the function's own. Gives the end taken so far.
   std::uint32_t Reach(std::uint32_t address, std::uint32_t end) {
     end_ = end;
     while (address >= limit_) {
       if (below_) {
-        EnterGroup();
+        Enter();
       } else {
-        EndGroup();
-        StartGroup(further_);
+        Close();
+        Start(function_ + 1);
       }
     }
     return end_;
   }
 
+  // The functions after the last line's get no line.
+  void Finish() {
+    std::size_t count = functions_.size();
+    if (function_ < count && below_) Enter();
+    while (function_ < count) {
+      Close();
+      Start(function_ + 1);
+      if (function_ < count) Enter();
+    }
+    for (std::size_t k = count; k-- > 1;) {
+      if (functions_[k - 1].start == functions_[k].start) functions_[k - 1].end = functions_[k].end;
+    }
+  }
+
+ private:
+  void Start(std::size_t function) {
+    function_ = function;
+    below_ = true;
+    end_ = 0;
+    limit_ = function < functions_.size() ? functions_[function].start : kBeyond;
+  }
+  void Enter() {
+    below_ = false;
+    end_ = functions_[function_].start;
+    limit_ = function_ + 1 < functions_.size() ? functions_[function_ + 1].start : 0x10000;
+  }
+  // Start and end both 0 would read as a function without an address.
+  void Close() { functions_[function_].end = end_ == 0 ? 1 : end_; }
+
   static constexpr std::uint32_t kBeyond = 0xFFFFFFFF;
   std::vector<Function>& functions_;
-  std::size_t group_ = 0;
-  std::size_t further_ = 0;  // the first function of the next group
-  bool below_ = true;        // still below the group's start
+  std::size_t function_ = 0;
+  bool below_ = true;  // still below the function's start
   std::uint32_t end_ = 0;
   std::uint32_t limit_ = 0;
 };
+
+// One walk over the lines for both what follows their addresses: the
+// functions' ends (until the first function's start, the end takes what
+// is not kept) and the code's runs without a gap, the last of which is
+// the one the lines run on.
+void TakeLines(std::span<const CodeLine> lines, FunctionEnds& ends, std::vector<DebugLayout::CodeRun>& runs) {
+  std::uint32_t limit = ends.Limit();
+  std::uint32_t end = ends.End();
+  std::uint32_t runEnd = runs.empty() ? 0xFFFFFFFF : runs.back().end;
+  for (const CodeLine& line : lines) {
+    std::uint32_t address = line.address;
+    if (address >= limit) [[unlikely]] {
+      end = ends.Reach(address, end);
+      limit = ends.Limit();
+    }
+    if (address != runEnd) [[unlikely]] {
+      if (!runs.empty()) runs.back().end = runEnd;
+      runs.push_back({address, address, line.size});
+    }
+    runEnd = address + line.size;
+    end = std::max(end, runEnd - 1);
+  }
+  ends.Keep(end);
+  if (!runs.empty()) runs.back().end = runEnd;
+}
 
 // Room beyond a function's record text for the copies of a fixed size that
 // run past it; what is copied past a field's end is written over by the
@@ -135,41 +154,67 @@ inline char* PutShortHex(char* out, std::uint32_t value) {
   return out + count;
 }
 
-// The head of a file's line records, "L:A$MODULE$LINE:", kept whole and
-// copied in one move: the prefix stands right before the line number's
-// decimal digits, and ':' after them. A file's lines that make code come
-// mostly one after another, so the digits of the last number are counted
-// up to the next one rather than worked out again, and the prefix moves
-// only when they grow by one.
-class LineHeads {
+// A file's line records, "L:A$MODULE$LINE:ADDR". The head up to the ':'
+// is kept whole and copied in one move: the prefix stands right before the
+// line number's decimal digits, and ':' after them. A file's lines that
+// make code come mostly one after another, so the digits of the last
+// number are counted up to the next one rather than worked out again, and
+// the prefix moves only when they grow by one. The lines come in address
+// order, so the digits of an address's high byte mostly stay those of the
+// last one; its low byte's come from a table, with the newline.
+class LineRecords {
  public:
   // A prefix longer than a source line is cut there.
-  explicit LineHeads(std::string_view prefix) : prefixSize_(std::min(prefix.size(), kMaxLineLength)) {
+  explicit LineRecords(std::string_view prefix) : prefixSize_(std::min(prefix.size(), kMaxLineLength)) {
     text_[kEnd - 1] = '0';
     text_[kEnd] = ':';
     std::memcpy(text_.data() + head_, prefix.data(), prefixSize_);
   }
 
-  // Most bytes written for a record's head.
-  std::size_t Most() const { return std::max(prefixSize_ + kDigits + 1, kHeadMove); }
+  // Most bytes written for a record, the moves past its end included.
+  std::size_t Most() const { return std::max(prefixSize_ + kDigits + 1, kHeadMove) + kAddressMove; }
 
-  // Writes the head of the line's record where Most() bytes may be written.
-  char* Put(char* out, std::uint32_t number) {
-    std::uint32_t step = number - number_;
-    if (step - 1 < 9) {
-      CountUp(step);
-    } else if (step != 0) {
-      Spell(number);
+  // Writes the lines' records where Most() bytes may be written for each.
+  // What the loop changes is kept in locals: to the compiler, each byte
+  // written could have changed the members.
+  char* Put(char* out, std::span<const CodeLine> lines) {
+    std::uint32_t number = number_;
+    std::size_t head = head_;
+    std::uint32_t lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+    std::uint32_t high = high_;
+    std::size_t highSize = highSize_;
+    const AddressEnds* lowEnds = lowEnds_;
+    for (const CodeLine& line : lines) {
+      std::uint32_t step = line.place.line - number;
+      number = line.place.line;
+      if (step - 1 < 9 && lastDigit + step < 10) [[likely]] {
+        lastDigit += step;
+        text_[kEnd - 1] = static_cast<char>('0' + lastDigit);
+      } else if (step != 0) {
+        Renumber(number, step);
+        head = head_;
+        lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+      }
+      std::size_t size = kEnd + 1 - head;
+      if (size <= kHeadMove) [[likely]] {
+        std::memcpy(out, text_.data() + head, kHeadMove);
+      } else {
+        std::memcpy(out, text_.data() + head, size);
+      }
+      out += size;
+      if (line.address >> 8 != high) [[unlikely]] {
+        high = line.address >> 8;
+        SetHigh(high);
+        highSize = highSize_;
+        lowEnds = lowEnds_;
+      }
+      const AddressEnd& end = (*lowEnds)[line.address & 0xFF];
+      std::memcpy(out, highDigits_.data(), highDigits_.size());
+      std::memcpy(out + highSize, end.text.data(), end.text.size());
+      out += highSize + end.size;
     }
     number_ = number;
-    const char* from = text_.data() + head_;
-    std::size_t size = kEnd + 1 - head_;
-    if (size <= kHeadMove) [[likely]] {
-      std::memcpy(out, from, kHeadMove);
-    } else {
-      std::memcpy(out, from, size);
-    }
-    return out + size;
+    return out;
   }
 
  private:
@@ -179,6 +224,44 @@ class LineHeads {
   static constexpr std::size_t kHeadMove = 32;
   static constexpr std::size_t kDigits = 10;  // of the longest number
   static constexpr std::size_t kEnd = kMaxLineLength + kDigits;  // the digits end here, right-aligned
+
+  // A low byte's digits and the newline, and how many of them there are.
+  struct AddressEnd {
+    std::array<char, 7> text;
+    std::uint8_t size;
+  };
+  using AddressEnds = std::array<AddressEnd, 256>;
+  static constexpr std::size_t kAddressMove = 8 + sizeof(AddressEnd::text);
+  // Both digits, behind a high byte's.
+  static constexpr AddressEnds kPairEnds = [] {
+    AddressEnds ends{};
+    for (std::size_t low = 0; low < 256; ++low) ends[low] = {{kHexDigits[low >> 4], kHexDigits[low & 0xF], '\n'}, 3};
+    return ends;
+  }();
+  // An address below 100H: no leading zero.
+  static constexpr AddressEnds kShortEnds = [] {
+    AddressEnds ends = kPairEnds;
+    for (std::size_t low = 0; low < 16; ++low) ends[low] = {{kHexDigits[low], '\n'}, 2};
+    return ends;
+  }();
+
+  void SetHigh(std::uint32_t high) {
+    high_ = high;
+    highSize_ = high > 0xF ? 2 : high != 0 ? 1 : 0;
+    lowEnds_ = high != 0 ? &kPairEnds : &kShortEnds;
+    char digits[2];
+    PutHexByte(digits, static_cast<std::uint8_t>(high));
+    std::memcpy(highDigits_.data(), digits + 2 - highSize_, highSize_);
+  }
+
+  // A line further on than the last digit counts up to, or back.
+  void Renumber(std::uint32_t number, std::uint32_t step) {
+    if (step - 1 < 9) {
+      CountUp(step);
+    } else {
+      Spell(number);
+    }
+  }
 
   void Spell(std::uint32_t number) {
     std::size_t first = kEnd;
@@ -219,33 +302,10 @@ class LineHeads {
   std::array<char, kEnd + kHeadMove> text_{};
   std::uint32_t number_ = 0;
   std::size_t first_ = kEnd - 1;  // where the digits start
-};
-
-// The end of a line record, the hexadecimal digits of the line's address
-// without leading zeros and a newline. The lines come in address order, so
-// the digits of an address's high byte mostly stay those of the last one.
-class AddressDigits {
- public:
-  // Writes the address's digits and the newline where 8 bytes may be written.
-  char* Put(char* out, std::uint16_t address) {
-    auto high = static_cast<std::uint8_t>(address >> 8);
-    auto low = static_cast<std::uint8_t>(address);
-    if (high != high_) {
-      high_ = high;
-      PutHexByte(digits_, high);
-      highCount_ = high > 0xF ? 4 : high != 0 ? 3 : 0;
-    }
-    PutHexByte(digits_ + 2, low);
-    std::size_t count = highCount_ != 0 ? highCount_ : low > 0xF ? 2 : 1;
-    std::memcpy(out, digits_ + 4 - count, 8);
-    return out + count + 1;
-  }
-
- private:
-  // All four digits, leading zeros too, the newline, and room for the copy.
-  char digits_[12] = {'0', '0', '0', '0', '\n'};
-  std::uint8_t high_ = 0;
-  std::size_t highCount_ = 0;  // how many digits when the high byte is not 0
+  std::uint32_t high_ = 0;
+  std::size_t highSize_ = 0;                // how many digits the high byte has
+  std::array<char, 8> highDigits_{};        // and they, followed by what the low byte's write over
+  const AddressEnds* lowEnds_ = &kShortEnds;
 };
 
 // Records built where the file buffers them, in room taken a few
@@ -289,29 +349,27 @@ void WriteModule(Records& records, std::string_view module) {
   records.Keep(out);
 }
 
-// "L:A$MODULE$LINE:ADDR" for each line. The records are built a batch at
-// a time in room taken for the whole batch.
-void WriteLineRecords(Records& records, LineHeads& heads, AddressDigits& addresses, std::span<const CodeLine> lines) {
+// The records of the lines, built a batch at a time in room taken for the
+// whole batch.
+void WriteLineRecords(Records& records, LineRecords& lineRecords, std::span<const CodeLine> lines) {
   constexpr std::size_t kBatch = 64;
-  const std::size_t most = heads.Most() + 8;
-  for (std::size_t k = 0; k < lines.size();) {
-    std::size_t batchEnd = std::min(lines.size(), k + kBatch);
-    char* out = records.Room(most * (batchEnd - k));
-    for (; k < batchEnd; ++k) out = addresses.Put(heads.Put(out, lines[k].place.line), lines[k].address);
-    records.Keep(out);
+  const std::size_t most = lineRecords.Most();
+  for (std::size_t k = 0; k < lines.size(); k += kBatch) {
+    std::span<const CodeLine> batch = lines.subspan(k, std::min(kBatch, lines.size() - k));
+    records.Keep(lineRecords.Put(records.Room(most * batch.size()), batch));
   }
 }
 
 // The records of a stretch of one file's lines, up to the first line of
 // another file.
-void WriteStretch(Records& records, LineHeads& heads, AddressDigits& addresses, const LineStretch& stretch) {
+void WriteStretch(Records& records, LineRecords& lineRecords, const LineStretch& stretch) {
   CrossReference::CodeLineReader reader = stretch.lines;
   LineRoom room;
   std::span<const CodeLine> lines = reader.Next(room).subspan(stretch.first);
   std::uint32_t file = lines.front().place.file;
   for (; !lines.empty(); lines = reader.Next(room)) {
     auto other = std::find_if(lines.begin(), lines.end(), [file](const CodeLine& line) { return line.place.file != file; });
-    WriteLineRecords(records, heads, addresses, {lines.begin(), other});
+    WriteLineRecords(records, lineRecords, {lines.begin(), other});
     if (other != lines.end()) return;
   }
 }
@@ -385,26 +443,10 @@ DebugLayout::DebugLayout(const CrossReference& references) : lineStretches_(refe
   FunctionEnds ends(functions_);
   std::uint32_t file = kNoFile;
   for (; !lines.empty(); lines = reader.Next(room)) {
-    ends.Take(lines);
-    AddCodeRuns(lines);
+    TakeLines(lines, ends, codeRuns_);
     file = AddLineStretches(reader, lines, file);
   }
   ends.Finish();
-}
-
-// The last run is the one the lines run on, as long as they follow one
-// another.
-void DebugLayout::AddCodeRuns(std::span<const CodeLine> lines) {
-  std::uint32_t end = codeRuns_.empty() ? kNoAddress : codeRuns_.back().end;
-  for (const CodeLine& line : lines) {
-    if (line.address != end) [[unlikely]] {
-      if (!codeRuns_.empty()) codeRuns_.back().end = end;
-      codeRuns_.push_back({line.address, line.address, line.size});
-      end = line.address;
-    }
-    end += line.size;
-  }
-  if (!codeRuns_.empty()) codeRuns_.back().end = end;
 }
 
 // Gives the file of the last line.
@@ -459,9 +501,8 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references, const De
     for (Run run : functionRuns[source]) {
       for (std::size_t k = run.first; k < run.end; ++k) WriteFunction(records, functions[k]);
     }
-    LineHeads heads("L:A$" + module + "$");
-    AddressDigits addresses;
-    for (const LineStretch& stretch : stretches) WriteStretch(records, heads, addresses, stretch);
+    LineRecords lineRecords("L:A$" + module + "$");
+    for (const LineStretch& stretch : stretches) WriteStretch(records, lineRecords, stretch);
   }
   records.Close();
 }

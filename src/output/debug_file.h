@@ -66,12 +66,10 @@ class DebugLayout {
   const std::vector<std::vector<LineStretch>>& LineStretches() const { return lineStretches_; }
 
  private:
-  static constexpr std::uint32_t kNoAddress = 0xFFFFFFFF;
   static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
 
   void AddLabels(const CrossReference& references);
   void AddCodeBelowLabels(const CodeLine& first);
-  void AddCodeRuns(std::span<const CodeLine> lines);
   std::uint32_t AddLineStretches(const CrossReference::CodeLineReader& reader, std::span<const CodeLine> lines,
                                  std::uint32_t file);
 

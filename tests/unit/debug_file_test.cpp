@@ -20,11 +20,11 @@ namespace {
 
 // Where a stretch of the program stands: in the main source ("") or in an
 // included file, so many NOP lines of one byte each, the first of them
-// after a label when `label` is set.
+// after so many labels, each on a line of its own.
 struct Piece {
   std::string file;
   int lines;
-  bool label;
+  int labels;
 };
 
 std::string Hex(unsigned value) {
@@ -44,8 +44,13 @@ class Program {
     mainLine_ = 1;
     for (const Piece& piece : pieces) Add(piece);
     main_ << "    END\r\n";
-    if (!labels_.empty()) labelEnds_[labels_.back().first] = address_ - 1;
-    for (std::size_t k = 0; k + 1 < labels_.size(); ++k) labelEnds_[labels_[k].first] = labels_[k + 1].second - 1;
+    // Up to the next label further up; labels at one address alike.
+    for (std::size_t k = labels_.size(); k-- > 0;) {
+      bool last = k + 1 == labels_.size();
+      unsigned end = last ? address_ - 1 : labels_[k + 1].second - 1;
+      if (!last && labels_[k + 1].second == labels_[k].second) end = labelEnds_[labels_[k + 1].first];
+      labelEnds_[labels_[k].first] = end;
+    }
   }
 
   void Put(MemoryHost& host) const {
@@ -77,11 +82,14 @@ class Program {
       ++mainLine_;
     }
     std::ostringstream out;
-    for (int k = 0; k < piece.lines; ++k) {
-      bool labelled = piece.label && k == 0;
+    for (int k = 0; k < piece.labels; ++k) {
       std::string name = "L" + std::to_string(labels_.size());
-      if (labelled) labels_.emplace_back(name, address_);
-      out << (labelled ? name + ":" : "") << "    NOP\r\n";
+      labels_.emplace_back(name, address_);
+      out << name << ":\r\n";
+      ++line;
+    }
+    for (int k = 0; k < piece.lines; ++k) {
+      out << "    NOP\r\n";
       ++line;
       records.push_back("L:A$" + module + "$" + std::to_string(line) + ":" + Hex(address_));
       ++address_;
@@ -148,19 +156,14 @@ TEST_P(LongDebugFile, HoldsEveryLineOnceInItsModuleAndEachFunctionUpToTheNextLab
 // after such a boundary, and within one.
 INSTANTIATE_TEST_SUITE_P(
     Programs, LongDebugFile,
-    testing::Values(Case{"OneFileOfManyBatches", {{"", 1000, true}}},
-                    Case{"SwitchBeforeABatchEnds", {{"", 255, true}, {"A", 300, false}, {"", 20, false}}},
-                    Case{"SwitchAtABatchEnd", {{"", 256, true}, {"A", 256, false}, {"", 256, true}}},
-                    Case{"SwitchAfterABatchEnds", {{"", 257, true}, {"A", 3, true}, {"", 600, false}}},
+    testing::Values(Case{"OneFileOfManyBatches", {{"", 1000, 1}}},
+                    Case{"SwitchBeforeABatchEnds", {{"", 255, 1}, {"A", 300, 0}, {"", 20, 0}}},
+                    Case{"SwitchAtABatchEnd", {{"", 256, 1}, {"A", 256, 0}, {"", 256, 1}}},
+                    Case{"SwitchAfterABatchEnds", {{"", 257, 1}, {"A", 3, 1}, {"", 600, 0}}},
                     Case{"ManySwitchesInOneBatch",
-                         {{"", 10, true},
-                          {"A", 5, false},
-                          {"", 7, true},
-                          {"B", 9, true},
-                          {"", 1, false},
-                          {"C", 2, false},
-                          {"", 300, true}}},
-                    Case{"AnIncludedFileFirst", {{"A", 700, true}, {"", 5, true}, {"B", 400, false}}}),
+                         {{"", 10, 1}, {"A", 5, 0}, {"", 7, 1}, {"B", 9, 1}, {"", 1, 0}, {"C", 2, 0}, {"", 300, 1}}},
+                    Case{"AnIncludedFileFirst", {{"A", 700, 1}, {"", 5, 1}, {"B", 400, 0}}},
+                    Case{"LabelsAtOneAddress", {{"", 3, 2}, {"A", 300, 3}, {"", 2, 0}, {"", 1, 2}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
