@@ -179,8 +179,9 @@ class LineRecords {
   // written could have changed the members.
   char* Put(char* out, std::span<const CodeLine> lines) {
     std::uint32_t number = number_;
-    std::size_t head = head_;
     std::uint32_t lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+    const char* head = text_.data() + head_;
+    std::size_t headSize = kEnd + 1 - head_;
     std::uint32_t high = high_;
     std::size_t highSize = highSize_;
     const AddressEnds* lowEnds = lowEnds_;
@@ -192,26 +193,27 @@ class LineRecords {
         text_[kEnd - 1] = static_cast<char>('0' + lastDigit);
       } else if (step != 0) {
         Renumber(number, step);
-        head = head_;
         lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+        head = text_.data() + head_;
+        headSize = kEnd + 1 - head_;
       }
-      std::size_t size = kEnd + 1 - head;
-      if (size <= kHeadMove) [[likely]] {
-        std::memcpy(out, text_.data() + head, kHeadMove);
+      if (headSize <= kHeadMove) [[likely]] {
+        std::memcpy(out, head, kHeadMove);
       } else {
-        std::memcpy(out, text_.data() + head, size);
+        std::memcpy(out, head, headSize);
       }
-      out += size;
-      if (line.address >> 8 != high) [[unlikely]] {
-        high = line.address >> 8;
+      out += headSize;
+      std::uint32_t address = line.address;
+      if (address >> 8 != high) [[unlikely]] {
+        high = address >> 8;
         SetHigh(high);
         highSize = highSize_;
         lowEnds = lowEnds_;
       }
-      const AddressEnd& end = (*lowEnds)[line.address & 0xFF];
+      const AddressEnd& end = (*lowEnds)[address & 0xFF];
       std::memcpy(out, highDigits_.data(), highDigits_.size());
-      std::memcpy(out + highSize, end.text.data(), end.text.size());
-      out += highSize + end.size;
+      std::memcpy(out + highSize, end.data(), end.size());
+      out += highSize + static_cast<unsigned char>(end[kEndSize]);
     }
     number_ = number;
     return out;
@@ -225,23 +227,22 @@ class LineRecords {
   static constexpr std::size_t kDigits = 10;  // of the longest number
   static constexpr std::size_t kEnd = kMaxLineLength + kDigits;  // the digits end here, right-aligned
 
-  // A low byte's digits and the newline, and how many of them there are.
-  struct AddressEnd {
-    std::array<char, 7> text;
-    std::uint8_t size;
-  };
+  // A low byte's digits and the newline, and in the last byte how many of
+  // them there are, which copying the others along costs nothing.
+  using AddressEnd = std::array<char, 8>;
+  static constexpr std::size_t kEndSize = 7;
   using AddressEnds = std::array<AddressEnd, 256>;
-  static constexpr std::size_t kAddressMove = 8 + sizeof(AddressEnd::text);
+  static constexpr std::size_t kAddressMove = 8 + sizeof(AddressEnd);
   // Both digits, behind a high byte's.
   static constexpr AddressEnds kPairEnds = [] {
     AddressEnds ends{};
-    for (std::size_t low = 0; low < 256; ++low) ends[low] = {{kHexDigits[low >> 4], kHexDigits[low & 0xF], '\n'}, 3};
+    for (std::size_t low = 0; low < 256; ++low) ends[low] = {kHexDigits[low >> 4], kHexDigits[low & 0xF], '\n', 0, 0, 0, 0, 3};
     return ends;
   }();
   // An address below 100H: no leading zero.
   static constexpr AddressEnds kShortEnds = [] {
     AddressEnds ends = kPairEnds;
-    for (std::size_t low = 0; low < 16; ++low) ends[low] = {{kHexDigits[low], '\n'}, 2};
+    for (std::size_t low = 0; low < 16; ++low) ends[low] = {kHexDigits[low], '\n', 0, 0, 0, 0, 0, 2};
     return ends;
   }();
 
