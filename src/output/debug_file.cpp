@@ -108,6 +108,7 @@ class FunctionEnds {
 void TakeLines(std::span<const CodeLine> lines, FunctionEnds& ends, std::vector<DebugLayout::CodeRun>& runs) {
   std::uint32_t limit = ends.Limit();
   std::uint32_t end = ends.End();
+  // Before the first line no run is open, and no address follows one.
   std::uint32_t runEnd = runs.empty() ? 0xFFFFFFFF : runs.back().end;
   for (const CodeLine& line : lines) {
     std::uint32_t address = line.address;
@@ -137,7 +138,6 @@ char* Put(char* out, const char (&text)[size]) {
   std::memcpy(out, text, size - 1);
   return out + size - 1;
 }
-
 
 // Upper-case hexadecimal digits without leading zeros. An address's four
 // digits are built side by side, a byte's two at a time, and copied from
