@@ -139,19 +139,48 @@ char* Put(char* out, const char (&text)[size]) {
   return out + size - 1;
 }
 
-// Upper-case hexadecimal digits without leading zeros. An address's four
-// digits are built side by side, a byte's two at a time, and copied from
-// where its leading zeros end.
-inline char* PutShortHex(char* out, std::uint32_t value) {
-  if (value > 0xFFFF) [[unlikely]] {
-    auto count = static_cast<int>(std::bit_width(value) + 3) / 4;
-    return PutHex(out, value, count);
+// An address's low byte's upper-case hexadecimal digits and a newline, and
+// in the last byte how many of them there are, which copying the others
+// along costs nothing.
+using AddressEnd = std::array<char, 8>;
+constexpr std::size_t kEndSize = 7;
+using AddressEnds = std::array<AddressEnd, 256>;
+// Both digits, behind a high byte's.
+constexpr AddressEnds kPairEnds = [] {
+  AddressEnds ends{};
+  for (std::size_t low = 0; low < 256; ++low) ends[low] = {kHexDigits[low >> 4], kHexDigits[low & 0xF], '\n', 0, 0, 0, 0, 3};
+  return ends;
+}();
+// An address below 100H: no leading zero.
+constexpr AddressEnds kShortEnds = [] {
+  AddressEnds ends = kPairEnds;
+  for (std::size_t low = 0; low < 16; ++low) ends[low] = {kHexDigits[low], '\n', 0, 0, 0, 0, 0, 2};
+  return ends;
+}();
+
+// How many digits an address's high byte has without leading zeros, and
+// where they stand.
+constexpr std::size_t HighDigits(std::uint32_t high) { return high > 0xF ? 2 : high != 0 ? 1 : 0; }
+inline const char* HighText(std::uint32_t high) { return &kHexPairs[2 * high + 2 - HighDigits(high)]; }
+
+// The digits of the low byte, which has leading zeros when the high one has
+// digits.
+constexpr const AddressEnds& LowEnds(std::uint32_t high) { return high != 0 ? kPairEnds : kShortEnds; }
+
+// An address in upper-case hexadecimal digits without leading zeros, and a
+// newline, where 16 bytes may be written.
+inline char* PutAddressLine(char* out, std::uint32_t address) {
+  if (address > 0xFFFF) [[unlikely]] {
+    out = PutHex(out, address, static_cast<int>(std::bit_width(address) + 3) / 4);
+    *out++ = '\n';
+    return out;
   }
-  auto count = static_cast<std::size_t>(std::bit_width(value | 1) + 3) / 4;
-  char digits[8] = {};  // four, and room for the copy of four from where the leading zeros end
-  PutHexWord(digits, static_cast<std::uint16_t>(value));
-  std::memcpy(out, digits + 4 - count, 4);
-  return out + count;
+  std::uint32_t high = address >> 8;
+  std::size_t highSize = HighDigits(high);
+  std::memcpy(out, HighText(high), 2);
+  const AddressEnd& end = LowEnds(high)[address & 0xFF];
+  std::memcpy(out + highSize, end.data(), end.size());
+  return out + highSize + static_cast<unsigned char>(end[kEndSize]);
 }
 
 // A file's line records, "L:A$MODULE$LINE:ADDR". The head up to the ':'
@@ -211,7 +240,7 @@ class LineRecords {
         lowEnds = lowEnds_;
       }
       const AddressEnd& end = (*lowEnds)[address & 0xFF];
-      std::memcpy(out, highDigits_.data(), highDigits_.size());
+      std::memcpy(out, highDigits_.data(), 2);
       std::memcpy(out + highSize, end.data(), end.size());
       out += highSize + static_cast<unsigned char>(end[kEndSize]);
     }
@@ -227,32 +256,13 @@ class LineRecords {
   static constexpr std::size_t kDigits = 10;  // of the longest number
   static constexpr std::size_t kEnd = kMaxLineLength + kDigits;  // the digits end here, right-aligned
 
-  // A low byte's digits and the newline, and in the last byte how many of
-  // them there are, which copying the others along costs nothing.
-  using AddressEnd = std::array<char, 8>;
-  static constexpr std::size_t kEndSize = 7;
-  using AddressEnds = std::array<AddressEnd, 256>;
   static constexpr std::size_t kAddressMove = 8 + sizeof(AddressEnd);
-  // Both digits, behind a high byte's.
-  static constexpr AddressEnds kPairEnds = [] {
-    AddressEnds ends{};
-    for (std::size_t low = 0; low < 256; ++low) ends[low] = {kHexDigits[low >> 4], kHexDigits[low & 0xF], '\n', 0, 0, 0, 0, 3};
-    return ends;
-  }();
-  // An address below 100H: no leading zero.
-  static constexpr AddressEnds kShortEnds = [] {
-    AddressEnds ends = kPairEnds;
-    for (std::size_t low = 0; low < 16; ++low) ends[low] = {kHexDigits[low], '\n', 0, 0, 0, 0, 0, 2};
-    return ends;
-  }();
 
   void SetHigh(std::uint32_t high) {
     high_ = high;
-    highSize_ = high > 0xF ? 2 : high != 0 ? 1 : 0;
-    lowEnds_ = high != 0 ? &kPairEnds : &kShortEnds;
-    char digits[2];
-    PutHexByte(digits, static_cast<std::uint8_t>(high));
-    std::memcpy(highDigits_.data(), digits + 2 - highSize_, highSize_);
+    highSize_ = HighDigits(high);
+    lowEnds_ = &LowEnds(high);
+    std::memcpy(highDigits_.data(), HighText(high), 2);
   }
 
   // A line further on than the last digit counts up to, or back.
@@ -305,7 +315,7 @@ class LineRecords {
   std::size_t first_ = kEnd - 1;  // where the digits start
   std::uint32_t high_ = 0;
   std::size_t highSize_ = 0;                // how many digits the high byte has
-  std::array<char, 8> highDigits_{};        // and they, followed by what the low byte's write over
+  std::array<char, 2> highDigits_{};        // and they, with a leading zero when there is one
   const AddressEnds* lowEnds_ = &kShortEnds;
 };
 
@@ -396,11 +406,10 @@ void WriteFunction(Records& records, const Function& function) {
   out = PutNameAgain(out, name);
   out = Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$");
   out = PutNameAgain(out, name);
-  out = PutShortHex(Put(out, "$0$0:"), function.start);
-  out = Put(out, "\nL:XG$");
+  out = PutAddressLine(Put(out, "$0$0:"), function.start);
+  out = Put(out, "L:XG$");
   out = PutNameAgain(out, name);
-  out = PutShortHex(Put(out, "$0$0:"), function.end);
-  *out++ = '\n';
+  out = PutAddressLine(Put(out, "$0$0:"), function.end);
   records.Keep(out);
 }
 
