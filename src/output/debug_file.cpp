@@ -217,10 +217,12 @@ class LineRecords {
     for (const CodeLine& line : lines) {
       std::uint32_t step = line.place.line - number;
       number = line.place.line;
-      if (step - 1 < 9 && lastDigit + step < 10) [[likely]] {
+      // Mostly only the last digit changes: a step on, or back, that
+      // keeps it a digit, counted modulo 2^32 as the step is.
+      if (lastDigit + step < 10) [[likely]] {
         lastDigit += step;
         text_[kEnd - 1] = static_cast<char>('0' + lastDigit);
-      } else if (step != 0) {
+      } else {
         Renumber(number, step);
         lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
         head = text_.data() + head_;
@@ -265,7 +267,7 @@ class LineRecords {
     std::memcpy(highDigits_.data(), HighText(high), 2);
   }
 
-  // A line further on than the last digit counts up to, or back.
+  // A line further on than the last digit counts up to, or further back.
   void Renumber(std::uint32_t number, std::uint32_t step) {
     if (step - 1 < 9) {
       CountUp(step);

@@ -18,9 +18,10 @@
 namespace tevron {
 namespace {
 
-// Where a stretch of the program stands: in the main source ("") or in an
-// included file, so many NOP lines of one byte each, the first of them
-// after so many labels, each on a line of its own.
+// Where a stretch of the program stands: in the main source ("") or in a
+// file it includes there, so many NOP lines of one byte each, the first of
+// them after so many labels, each on a line of its own. A file named
+// again is included again, and so its piece is the same.
 struct Piece {
   std::string file;
   int lines;
@@ -76,7 +77,9 @@ class Program {
     std::string module = piece.file.empty() ? "T" : piece.file;
     if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
     std::vector<std::string>& records = lines_[module];
-    int& line = piece.file.empty() ? mainLine_ : includedLines_[module];
+    // An INCLUDE reads its file from the start.
+    int includedLine = 0;
+    int& line = piece.file.empty() ? mainLine_ : includedLine;
     if (!piece.file.empty()) {
       main_ << "INCLUDE " << piece.file << ".INC\r\n";
       ++mainLine_;
@@ -97,14 +100,14 @@ class Program {
     if (piece.file.empty()) {
       main_ << out.str();
     } else {
-      included_[module] += out.str();
+      // A file included again is the same: its piece is written alike.
+      included_.emplace(module, out.str());
     }
   }
 
   std::ostringstream main_;
   int mainLine_ = 0;
   std::map<std::string, std::string> included_;
-  std::map<std::string, int> includedLines_;
   std::vector<std::string> modules_{"T"};
   std::map<std::string, std::vector<std::string>> lines_;
   std::vector<std::pair<std::string, unsigned>> labels_;
@@ -163,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ManySwitchesInOneBatch",
                          {{"", 10, 1}, {"A", 5, 0}, {"", 7, 1}, {"B", 9, 1}, {"", 1, 0}, {"C", 2, 0}, {"", 300, 1}}},
                     Case{"AnIncludedFileFirst", {{"A", 700, 1}, {"", 5, 1}, {"B", 400, 0}}},
-                    Case{"LabelsAtOneAddress", {{"", 3, 2}, {"A", 300, 3}, {"", 2, 0}, {"", 1, 2}}}),
+                    Case{"LabelsAtOneAddress", {{"", 3, 2}, {"A", 300, 3}, {"", 2, 0}, {"", 1, 2}}},
+                    // Its lines again: a few back, within the last digit or
+                    // beyond it, or many.
+                    Case{"AFileIncludedAgain",
+                         {{"", 4, 1}, {"A", 3, 0}, {"A", 3, 0}, {"B", 12, 0}, {"B", 12, 0}, {"C", 300, 0}, {"", 1, 0}, {"C", 300, 0}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
