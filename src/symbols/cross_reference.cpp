@@ -293,22 +293,24 @@ std::size_t SortedLength(const PackedName& name) {
 
 }  // namespace
 
-std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, const std::vector<bool>& defined) const {
+std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) const {
   // By the first ten characters, then a label before an EQU of the same
   // name. The kinds are laid out in that order to start with (labels, the
   // source's EQUs, the definition file's), then the names sorted a byte at
   // a time from the last, each step stable, as pointers to the entries,
   // whose characters are a load away.
+  // Entries are defined in the order they are numbered, so the defined
+  // ones of each kind are the first so many.
   std::vector<const SymbolEntry*> order;
   order.reserve(entries.Count());
-  auto add = [&](std::uint32_t first, std::uint32_t end) {
-    for (std::uint32_t entry = first; entry < end; ++entry) {
-      if (defined[entry]) order.push_back(&entries.Entry(entry));
-    }
+  auto add = [&](std::uint32_t first, std::uint32_t end, std::size_t defined) {
+    end = static_cast<std::uint32_t>(std::min<std::size_t>(end, first + defined));
+    for (std::uint32_t entry = first; entry < end; ++entry) order.push_back(&entries.Entry(entry));
   };
-  add(entries.FirstLabel(), entries.Count());
-  add(entries.FirstSourceEqu(), entries.FirstLabel());
-  add(0, entries.FirstSourceEqu());
+  std::size_t sourceEqusDefined = equsDefined_ - std::min<std::size_t>(equsDefined_, entries.FirstSourceEqu());
+  add(entries.FirstLabel(), entries.Count(), labelsDefined_);
+  add(entries.FirstSourceEqu(), entries.FirstLabel(), sourceEqusDefined);
+  add(0, entries.FirstSourceEqu(), equsDefined_);
   // Names go shortest first, each length in the order laid out. A step at
   // one position then sorts only the names longer than it, at the end:
   // the shorter ones have nothing there, and come before them as they
@@ -358,6 +360,9 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries, con
 void CrossReference::ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const {
   Entries entries(symbols_);
   std::uint32_t count = entries.Count();
+  // The order first, so that its working copies are gone before the
+  // places are made.
+  std::vector<std::uint16_t> order = NameOrder(entries);
   // Each entry's places in one stretch: its definition, then its uses in
   // the order met. Counted, then placed, each stretch's start moving to
   // its end as it fills.
@@ -368,7 +373,6 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   std::vector<SourcePlace> places(starts.back());
   // The rare spelling that is not the table's name, by its place's slot.
   std::vector<std::pair<std::uint32_t, std::string_view>> spelt;
-  std::vector<bool> defined(count, false);
   std::vector<bool> spelledOtherwise(count, false);
   auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
   std::uint32_t equsDefined = 0;
@@ -378,7 +382,6 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
     std::uint32_t entry = sort == kEquDefined ? equsDefined++ : equs + labelsDefined++;
     if (entry >= count) continue;
     places[starts[entry]] = definitionNotes.Place();
-    defined[entry] = true;
     if (!definitionNotes.Text().empty()) {
       spelt.emplace_back(starts[entry], definitionNotes.Text());
       spelledOtherwise[entry] = true;
@@ -403,7 +406,6 @@ void CrossReference::ForEachName(const std::function<void(const CrossReferencedN
   std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
   starts[0] = 0;
   std::sort(spelt.begin(), spelt.end());
-  std::vector<std::uint16_t> order = NameOrder(entries, defined);
   CrossReferencedName name;
   // The places of a name written in more than one way, by spelling.
   std::vector<std::vector<SourcePlace>> spellingPlaces;

@@ -111,6 +111,7 @@ class CrossReference {
     // Mostly the name is written as the table keeps it, and no text is noted.
     if (spelling != table.Entries().back().Name()) definitions_.PutText(spelling);
     definitions_.Put(label ? kLabelDefined : kEquDefined, place_);
+    ++(label ? labelsDefined_ : equsDefined_);
   }
   // `key` is the operand's, as its own lookup makes it; `spelling` the name
   // as written; `found` the number of the entry that lookup found in the
@@ -186,7 +187,7 @@ class CrossReference {
     // Notes go in blocks of this size, none across two: a block is never
     // moved or copied as the stream grows, and each is touched only as far
     // as written. A program at the limits notes some 100 KB in all.
-    static constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
+    static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
     // A number takes 5 bytes at most.
     static constexpr std::size_t kLongestNumber = 5;
     static constexpr std::size_t kNumbersAfter = 2 * kLongestNumber;
@@ -232,7 +233,7 @@ class CrossReference {
   static constexpr std::uint16_t kNoEntry = 0xFFFF;
   // Counts each entry's uses in `usesOf` too.
   std::vector<std::uint16_t> ResolveUses(std::span<std::uint32_t> usesOf) const;
-  std::vector<std::uint16_t> NameOrder(const Entries& entries, const std::vector<bool>& defined) const;
+  std::vector<std::uint16_t> NameOrder(const Entries& entries) const;
 
   const SymbolTables& symbols_;
   Kept kept_;
@@ -242,6 +243,8 @@ class CrossReference {
   std::int8_t inIncludedFile_ = kNotInSource;  // whether the last line noted was the included file's
   std::uint16_t codeEnd_ = 0;
   NoteStream definitions_;
+  std::size_t labelsDefined_ = 0;
+  std::size_t equsDefined_ = 0;
   NoteStream uses_;
   std::size_t useCount_ = 0;
   // The code of a line: a size below kCodeOfMoreBytes where the last
