@@ -17,8 +17,9 @@ void KeptLines::Keep(const Line& line, const FileNames& file) {
   if (files_.empty() || files_.back().name != file.name || files_.back().path != file.path ||
       files_.back().includeLine != file.includeLine) {
     files_.push_back({std::string(file.name), std::string(file.path), file.includeLine});
+    fileStarts_.push_back(records_.size());
   }
-  records_.push_back({line.lineNumber, files_.size() - 1, static_cast<std::uint32_t>(line.statementsBefore),
+  records_.push_back({line.lineNumber, static_cast<std::uint32_t>(line.statementsBefore),
                       static_cast<std::uint16_t>(line.label), line.handling});
   if (line.handling == Handling::kLabelOnly) return;
   std::size_t size = 1 + line.text.size();
@@ -44,10 +45,11 @@ char* KeptLines::Room(std::size_t size) {
 
 bool KeptLines::Cursor::Next(Line& line) {
   if (record_ == lines_.records_.size()) return false;
+  while (file_ + 1 < lines_.fileStarts_.size() && lines_.fileStarts_[file_ + 1] == record_) ++file_;
   const Record& record = lines_.records_[record_++];
   line.statementsBefore = record.statementsBefore;
   line.label = record.label;
-  line.file = &lines_.files_[record.file];
+  line.file = &lines_.files_[file_];
   line.lineNumber = record.lineNumber;
   line.text = {};
   line.handling = record.handling;

@@ -63,6 +63,7 @@ class KeptLines {
    private:
     const KeptLines& lines_;
     std::size_t record_ = 0;
+    std::size_t file_ = 0;
     std::size_t block_ = 0;
     std::size_t at_ = 0;
   };
@@ -78,20 +79,23 @@ class KeptLines {
   };
 
   // Pass 1 records fewer statements than the code memory has bytes, and
-  // fewer labels than a table holds.
+  // fewer labels than a table holds: sixteen bytes a line, where a program
+  // at the limits keeps some 10 000. The file is not in it: files_ says
+  // from which record on each file's lines come.
   struct Record {
     std::size_t lineNumber;
-    std::size_t file;  // into files_
     std::uint32_t statementsBefore;
     std::uint16_t label;
     Handling handling;
   };
+  static_assert(sizeof(Record) <= 16);
 
   char* Room(std::size_t size);
 
   std::deque<Record> records_;
   std::vector<Block> blocks_;
   std::vector<File> files_;  // a file again each time the lines' file changes
+  std::vector<std::size_t> fileStarts_;  // the first record of each of files_
 };
 
 }  // namespace tevron
