@@ -10,14 +10,12 @@
 
 namespace tevron {
 void CrossReference::NoteStream::StartBlock(std::size_t size) {
-  std::size_t capacity = std::max(kBlockSize, size);
-  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  if (bytes_ != nullptr) blocks_.back().used = used_;
-  noted_ += used_;
-  bytes_ = bytes.get();
-  blocks_.push_back({std::move(bytes), 0});
-  used_ = 0;
-  capacity_ = capacity;
+  std::size_t capacity = std::max(kBlockSize, size + kNumbersAfter);
+  if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
+  blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0});
+  at_ = blocks_.back().bytes.get();
+  end_ = at_ + capacity;
+  limit_ = end_ - kNumbersAfter;
 }
 
 void CrossReference::NoteStream::PutLongNumberInRoom(std::uint32_t value) {
@@ -32,8 +30,8 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
   PutByte(kText << kSortShift);
   PutLongNumberInRoom(static_cast<std::uint32_t>(text.size()));
   // Mostly a name, of at most ten characters.
-  PutShortText(reinterpret_cast<char*>(bytes_ + used_), text);
-  used_ += text.size();
+  PutShortText(reinterpret_cast<char*>(at_), text);
+  at_ += text.size();
 }
 
 // A note in another file than the last, or further on than the first
@@ -41,10 +39,11 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
 // follow as a number, counted modulo 2^32 as line numbers are, so that
 // going back is a long number and adds up again when read.
 void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
+  bool first = blocks_.empty();
   // A file's mark and its number, the note and its lines on, and the
   // numbers after it.
   MakeRoom(2 * (1 + kLongestNumber) + kNumbersAfter);
-  if (place.file != place_.file || noted_ + used_ == 0) {
+  if (place.file != place_.file || first) {
     if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
     fileLines_[place_.file] = place_.line;
     PutByte(kFile << kSortShift);
@@ -115,7 +114,7 @@ class CrossReference::NoteStream::Reader {
     block_ = block;
     if (block >= stream_->blocks_.size()) return;
     at_ = stream_->blocks_[block].bytes.get();
-    end_ = at_ + (block + 1 == stream_->blocks_.size() ? stream_->used_ : stream_->blocks_[block].used);
+    end_ = block + 1 == stream_->blocks_.size() ? stream_->at_ : at_ + stream_->blocks_[block].used;
   }
 
   const NoteStream* stream_;  // a pointer, so that a reader may be saved and taken up again

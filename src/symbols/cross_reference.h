@@ -158,10 +158,9 @@ class CrossReference {
     // The note leaves room in its block for the numbers that follow it.
     void Put(std::uint8_t sort, SourcePlace place) {
       std::uint32_t on = place.line - place_.line;
-      if (place.file == place_.file && on < kEscapedLines && used_ != 0 && capacity_ - used_ > kNumbersAfter)
-          [[likely]] {
+      if (place.file == place_.file && on < kEscapedLines && at_ < limit_) [[likely]] {
         place_.line = place.line;
-        bytes_[used_++] = static_cast<std::uint8_t>(sort << kSortShift | on);
+        *at_++ = static_cast<std::uint8_t>(sort << kSortShift | on);
         return;
       }
       PutFar(sort, place);
@@ -170,7 +169,7 @@ class CrossReference {
     // room it left.
     void PutNumber(std::uint32_t value) {
       if (value < 0x80) {
-        bytes_[used_++] = static_cast<std::uint8_t>(value);
+        *at_++ = static_cast<std::uint8_t>(value);
         return;
       }
       PutLongNumber(value);
@@ -201,17 +200,19 @@ class CrossReference {
     void PutLongNumber(std::uint32_t value);
     // Makes room for a note of `size` bytes in the last block.
     void MakeRoom(std::size_t size) {
-      if (capacity_ - used_ < size) StartBlock(size);
+      if (static_cast<std::size_t>(end_ - at_) < size) StartBlock(size);
     }
     void StartBlock(std::size_t size);
-    void PutByte(std::uint8_t byte) { bytes_[used_++] = byte; }
+    void PutByte(std::uint8_t byte) { *at_++ = byte; }
     void PutLongNumberInRoom(std::uint32_t value);
 
-    std::vector<Block> blocks_;  // the full ones; the last is bytes_
-    std::uint8_t* bytes_ = nullptr;
-    std::size_t used_ = 0;
-    std::size_t capacity_ = 0;
-    std::size_t noted_ = 0;  // bytes in all, up to the last block's start
+    std::vector<Block> blocks_;  // the last one is being written
+    // Where the next byte goes in the last block, and its end. Before the
+    // first note all are null, so that the first note is written as one
+    // in a file of its own.
+    std::uint8_t* at_ = nullptr;
+    std::uint8_t* end_ = nullptr;
+    std::uint8_t* limit_ = nullptr;  // a note that starts before it has room for the numbers after it
     SourcePlace place_;
     std::vector<std::uint32_t> fileLines_;  // the last line in each file left
   };
