@@ -374,16 +374,14 @@ void WriteLineRecords(Records& records, LineRecords& lineRecords, std::span<cons
 }
 
 // The records of a stretch of one file's lines, up to the first line of
-// another file.
+// another file, which starts a batch.
 void WriteStretch(Records& records, LineRecords& lineRecords, const LineStretch& stretch) {
-  CrossReference::CodeLineReader reader = stretch.lines;
+  CrossReference::CodeLineReader reader = stretch;
   LineRoom room;
-  std::span<const CodeLine> lines = reader.Next(room).subspan(stretch.first);
+  std::span<const CodeLine> lines = reader.Next(room);
   std::uint32_t file = lines.front().place.file;
-  for (; !lines.empty(); lines = reader.Next(room)) {
-    auto other = std::find_if(lines.begin(), lines.end(), [file](const CodeLine& line) { return line.place.file != file; });
-    WriteLineRecords(records, lineRecords, {lines.begin(), other});
-    if (other != lines.end()) return;
+  for (; !lines.empty() && lines.front().place.file == file; lines = reader.Next(room)) {
+    WriteLineRecords(records, lineRecords, lines);
   }
 }
 
@@ -456,21 +454,14 @@ DebugLayout::DebugLayout(const CrossReference& references) : lineStretches_(refe
   std::uint32_t file = kNoFile;
   for (; !lines.empty(); lines = reader.Next(room)) {
     TakeLines(lines, ends, codeRuns_);
-    file = AddLineStretches(reader, lines, file);
+    // A batch holds one file's lines: one of another file than the last
+    // batch's starts a stretch.
+    if (lines.front().place.file != file) {
+      file = lines.front().place.file;
+      lineStretches_[file].push_back(reader.LastAgain());
+    }
   }
   ends.Finish();
-}
-
-// Gives the file of the last line.
-std::uint32_t DebugLayout::AddLineStretches(const CrossReference::CodeLineReader& reader,
-                                            std::span<const CodeLine> lines, std::uint32_t file) {
-  auto otherFile = [&file](const CodeLine& line) { return line.place.file != file; };
-  for (auto line = std::find_if(lines.begin(), lines.end(), otherFile); line != lines.end();
-       line = std::find_if(line, lines.end(), otherFile)) {
-    file = line->place.file;
-    lineStretches_[file].push_back({reader.LastAgain(), static_cast<std::size_t>(line - lines.begin())});
-  }
-  return file;
 }
 
 // The labels by address, each for now up to its own address.

@@ -48,11 +48,9 @@ class DebugLayout {
     std::uint32_t end;
     std::uint32_t firstSize;
   };
-  // Where a stretch of one file's lines starts.
-  struct LineStretch {
-    CrossReference::CodeLineReader lines;  // gives again the lines the stretch starts in
-    std::size_t first;                     // the stretch's first among them
-  };
+  // Where a stretch of one file's lines starts: a reader whose Next gives
+  // its first lines.
+  using LineStretch = CrossReference::CodeLineReader;
 
   explicit DebugLayout(const CrossReference& references);
   // The functions name the layout's own text.
@@ -70,8 +68,6 @@ class DebugLayout {
 
   void AddLabels(const CrossReference& references);
   void AddCodeBelowLabels(const CodeLine& first);
-  std::uint32_t AddLineStretches(const CrossReference::CodeLineReader& reader, std::span<const CodeLine> lines,
-                                 std::uint32_t file);
 
   std::vector<Function> functions_;
   std::vector<CodeRun> codeRuns_;

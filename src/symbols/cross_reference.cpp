@@ -165,7 +165,9 @@ void CrossReference::CodeElsewhere(std::uint16_t at, std::size_t size) {
 CrossReference::CodeLineReader CrossReference::CodeLines() const { return CodeLineReader(code_); }
 
 CrossReference::CodeLineReader::CodeLineReader(const NoteStream& code)
-    : at_{std::make_unique<NoteStream::Reader>(code)}, last_(Copy(at_)) {}
+    : at_{std::make_unique<NoteStream::Reader>(code), 0, false, {}} {}
+
+CrossReference::CodeLineReader::CodeLineReader(At at) : at_(std::move(at)) {}
 
 CrossReference::CodeLineReader::CodeLineReader(const CodeLineReader& other)
     : at_(Copy(other.at_)), last_(Copy(other.last_)) {}
@@ -180,25 +182,29 @@ CrossReference::CodeLineReader& CrossReference::CodeLineReader::operator=(CodeLi
 CrossReference::CodeLineReader::~CodeLineReader() = default;
 
 CrossReference::CodeLineReader::At CrossReference::CodeLineReader::Copy(const At& at) {
-  return {std::make_unique<NoteStream::Reader>(*at.notes), at.codeEnd};
+  auto notes = at.notes ? std::make_unique<NoteStream::Reader>(*at.notes) : nullptr;
+  return {std::move(notes), at.codeEnd, at.pending, at.next};
 }
 
-CrossReference::CodeLineReader CrossReference::CodeLineReader::LastAgain() const {
-  CodeLineReader again(*this);
-  again.at_ = Copy(last_);
-  return again;
-}
+// Saved where a stretch starts, it holds one place in the notes, not two.
+CrossReference::CodeLineReader CrossReference::CodeLineReader::LastAgain() const { return CodeLineReader(Copy(last_)); }
 
 std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLine> room) {
-  *last_.notes = *at_.notes;
+  if (last_.notes) {
+    *last_.notes = *at_.notes;
+  } else {
+    last_.notes = std::make_unique<NoteStream::Reader>(*at_.notes);
+  }
   last_.codeEnd = at_.codeEnd;
+  last_.pending = at_.pending;
+  last_.next = at_.next;
   // Read in a copy of its own, which the lines written to `room` cannot
   // be taken to change.
   NoteStream::Reader notes = std::move(*at_.notes);
   std::uint16_t codeEnd = at_.codeEnd;
-  CodeLine* line = room.data();
-  CodeLine* const end = line + room.size();
-  for (std::uint8_t sort = 0; line != end && notes.Next(sort); ++line) {
+  auto read = [&notes, &codeEnd](CodeLine& line) {
+    std::uint8_t sort = 0;
+    if (!notes.Next(sort)) return false;
     std::uint32_t size = sort + 1u;
     std::uint16_t address = codeEnd;
     if (size == kCodeOfMoreBytes) {
@@ -206,8 +212,27 @@ std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLin
       size = noted >> 1;
       if ((noted & 1) != 0) address = static_cast<std::uint16_t>(notes.Number());
     }
-    *line = {notes.Place(), address, static_cast<std::uint8_t>(size)};
+    line = {notes.Place(), address, static_cast<std::uint8_t>(size)};
     codeEnd = static_cast<std::uint16_t>(address + size);
+    return true;
+  };
+  CodeLine* line = room.data();
+  CodeLine* const end = line + room.size();
+  if (line != end && at_.pending) {
+    *line++ = at_.next;
+    at_.pending = false;
+  } else if (line != end && read(*line)) {
+    ++line;
+  }
+  if (line != room.data()) {
+    std::uint32_t file = room.front().place.file;
+    for (; line != end && read(*line); ++line) {
+      if (line->place.file != file) [[unlikely]] {
+        at_.next = *line;
+        at_.pending = true;
+        break;
+      }
+    }
   }
   *at_.notes = std::move(notes);
   at_.codeEnd = codeEnd;

@@ -259,6 +259,8 @@ class CrossReference {
 // The lines that make code, a batch at a time in the order pass 1 met
 // them: a program at the limits has tens of thousands, and each writer
 // that reads them walks them in order, so none holds them all at once.
+// A batch holds the lines of one file, so that a stretch of a file's lines
+// starts a batch.
 class CrossReference::CodeLineReader {
  public:
   CodeLineReader(const CodeLineReader& other);
@@ -267,8 +269,8 @@ class CrossReference::CodeLineReader {
   CodeLineReader& operator=(CodeLineReader&&) noexcept;
   ~CodeLineReader();
 
-  // The next lines, as many as `room` holds or fewer, written there;
-  // empty at the end.
+  // The next lines, all of one file, as many as `room` holds or fewer,
+  // written there; empty at the end.
   std::span<const CodeLine> Next(std::span<CodeLine> room);
   // A reader whose Next gives again what the last Next gave, and reads on
   // from there as this one does: where a stretch of lines starts, found
@@ -277,17 +279,21 @@ class CrossReference::CodeLineReader {
 
  private:
   friend class CrossReference;
-  // Where the reading stands in the notes, and where the last line's code
-  // ended, which is where the next line's starts unless its note says.
+  // Where the reading stands in the notes, where the last line's code
+  // ended, which is where the next line's starts unless its note says,
+  // and the line of another file that ended the last batch, read already.
   struct At {
     std::unique_ptr<NoteStream::Reader> notes;
     std::uint16_t codeEnd = 0;
+    bool pending = false;
+    CodeLine next;
   };
   explicit CodeLineReader(const NoteStream& code);
+  explicit CodeLineReader(At at);
   static At Copy(const At& at);
 
   At at_;
-  At last_;  // where the last Next started
+  At last_;  // where the last Next started, once there is one
 };
 
 }  // namespace tevron
