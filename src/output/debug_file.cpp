@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +17,6 @@ namespace tevron {
 namespace {
 
 using Function = DebugLayout::Function;
-using LineStretch = DebugLayout::LineStretch;
 
 // A name holding a character that ends a field of the records ("$" the
 // name, ":" the symbol, "(" and "," the type) would be read as another
@@ -373,15 +374,41 @@ void WriteLineRecords(Records& records, LineRecords& lineRecords, std::span<cons
   }
 }
 
-// The records of a stretch of one file's lines, up to the first line of
-// another file, which starts a batch.
-void WriteStretch(Records& records, LineRecords& lineRecords, const LineStretch& stretch) {
-  CrossReference::CodeLineReader reader = stretch;
-  LineRoom room;
-  std::span<const CodeLine> lines = reader.Next(room);
-  std::uint32_t file = lines.front().place.file;
-  for (; !lines.empty() && lines.front().place.file == file; lines = reader.Next(room)) {
-    WriteLineRecords(records, lineRecords, lines);
+// Records kept aside, in room that doubles as it fills and is not
+// cleared first: a file's line records wait here for their module.
+class KeptRecords {
+ public:
+  char* Room(std::size_t size) {
+    if (capacity_ - size_ < size) Grow(size_ + size);
+    return bytes_.get() + size_;
+  }
+  void Keep(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
+  std::string_view Text() const { return {bytes_.get(), size_}; }
+
+ private:
+  void Grow(std::size_t needed) {
+    std::size_t capacity = std::max(needed, 2 * capacity_);
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, std::span<const CodeLine> lines) {
+  kept.Keep(lineRecords.Put(kept.Room(lineRecords.Most() * lines.size()), lines));
+}
+
+// Copies records kept aside, a few kilobytes at a time.
+void WriteKept(Records& records, std::string_view kept) {
+  constexpr std::size_t kPiece = 4096;
+  for (std::size_t at = 0; at < kept.size(); at += kPiece) {
+    std::string_view piece = kept.substr(at, kPiece);
+    records.Keep(PutText(records.Room(piece.size()), piece));
   }
 }
 
@@ -443,23 +470,17 @@ std::string ModuleName(std::string_view path) {
 }
 
 // The walk gives each function its end, notes where the code runs without
-// a gap, and where each file's stretches of lines start.
-DebugLayout::DebugLayout(const CrossReference& references) : lineStretches_(references.Files().size()) {
+// a gap, and which files have lines.
+DebugLayout::DebugLayout(const CrossReference& references) : hasLines_(references.Files().size(), false) {
   AddLabels(references);
   CrossReference::CodeLineReader reader = references.CodeLines();
   LineRoom room;
   std::span<const CodeLine> lines = reader.Next(room);
   if (!lines.empty()) AddCodeBelowLabels(lines.front());
   FunctionEnds ends(functions_);
-  std::uint32_t file = kNoFile;
   for (; !lines.empty(); lines = reader.Next(room)) {
     TakeLines(lines, ends, codeRuns_);
-    // A batch holds one file's lines: one of another file than the last
-    // batch's starts a stretch.
-    if (lines.front().place.file != file) {
-      file = lines.front().place.file;
-      lineStretches_[file].push_back(reader.LastAgain());
-    }
+    hasLines_[lines.front().place.file] = true;  // a batch holds one file's lines
   }
   ends.Finish();
 }
@@ -489,23 +510,73 @@ void DebugLayout::AddCodeBelowLabels(const CodeLine& first) {
   functions_.insert(functions_.begin(), {{firstName_.data(), 5}, first.address, first.address, first.place.file});
 }
 
+namespace {
+
+// The files that have records, in order: each has a module.
+std::vector<std::size_t> ModulesOf(const DebugLayout& layout, const std::vector<std::vector<Run>>& functionRuns) {
+  std::vector<std::size_t> modules;
+  for (std::size_t file = 0; file < functionRuns.size(); ++file) {
+    if (!functionRuns[file].empty() || layout.HasLines(file)) modules.push_back(file);
+  }
+  return modules;
+}
+
+// A module's record and its functions' records.
+void WriteModuleHead(Records& records, const std::vector<Function>& functions, const std::vector<Run>& runs,
+                     std::string_view module) {
+  WriteModule(records, module);
+  for (Run run : runs) {
+    for (std::size_t k = run.first; k < run.end; ++k) WriteFunction(records, functions[k]);
+  }
+}
+
+// Every line record, in one walk over the lines: those of the file
+// `direct` as they come, the others kept aside by file.
+std::vector<KeptRecords> WriteEveryLineRecord(Records& records, const CrossReference& references,
+                                              const std::vector<std::string>& modules, std::size_t direct) {
+  std::vector<std::optional<LineRecords>> lineRecords(modules.size());
+  std::vector<KeptRecords> kept(modules.size());
+  CrossReference::CodeLineReader reader = references.CodeLines();
+  LineRoom room;
+  for (std::span<const CodeLine> lines = reader.Next(room); !lines.empty(); lines = reader.Next(room)) {
+    std::size_t file = lines.front().place.file;  // a batch holds one file's lines
+    std::optional<LineRecords>& fileRecords = lineRecords[file];
+    if (!fileRecords) fileRecords.emplace("L:A$" + modules[file] + "$");
+    if (file == direct) {
+      WriteLineRecords(records, *fileRecords, lines);
+    } else {
+      KeepLineRecords(kept[file], *fileRecords, lines);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
 // Function records belong to the module named last before them, so each
-// file's records follow its module record.
+// file's records follow its module record. The line records of the first
+// module that has any are written as they are read; those of the modules
+// after it are kept aside until their turn.
 void WriteDebugFile(OutputFile& file, const CrossReference& references, const DebugLayout& layout) {
   const std::vector<Function>& functions = layout.Functions();
   std::size_t files = references.Files().size();
   auto functionRuns = RunsByFile(files, functions);
+  std::vector<std::string> names(files);
+  std::vector<std::size_t> modules = ModulesOf(layout, functionRuns);
+  for (std::size_t source : modules) names[source] = ModuleName(references.Files()[source]);
   Records records(file);
-  for (std::size_t source = 0; source < files; ++source) {
-    const std::vector<LineStretch>& stretches = layout.LineStretches()[source];
-    if (functionRuns[source].empty() && stretches.empty()) continue;
-    std::string module = ModuleName(references.Files()[source]);
-    WriteModule(records, module);
-    for (Run run : functionRuns[source]) {
-      for (std::size_t k = run.first; k < run.end; ++k) WriteFunction(records, functions[k]);
+  auto module = modules.begin();
+  for (; module != modules.end(); ++module) {
+    WriteModuleHead(records, functions, functionRuns[*module], names[*module]);
+    if (layout.HasLines(*module)) break;
+  }
+  if (module != modules.end()) {
+    std::vector<KeptRecords> kept = WriteEveryLineRecord(records, references, names, *module);
+    for (++module; module != modules.end(); ++module) {
+      WriteModuleHead(records, functions, functionRuns[*module], names[*module]);
+      WriteKept(records, kept[*module].Text());
+      kept[*module] = {};
     }
-    LineRecords lineRecords("L:A$" + module + "$");
-    for (const LineStretch& stretch : stretches) WriteStretch(records, lineRecords, stretch);
   }
   records.Close();
 }

@@ -31,9 +31,9 @@ std::string ModuleName(std::string_view path);
 
 // What the code image and the debug file are made from, found in one walk
 // over the lines that make code: the functions, each up to its last byte,
-// the code's runs without a gap, and where each file's lines stand. The
-// lines themselves are read again, not held: a program at the limits has
-// tens of thousands.
+// the code's runs without a gap, and which files have lines. The lines
+// themselves are read again, not held: a program at the limits has tens
+// of thousands.
 class DebugLayout {
  public:
   struct Function {
@@ -48,9 +48,6 @@ class DebugLayout {
     std::uint32_t end;
     std::uint32_t firstSize;
   };
-  // Where a stretch of one file's lines starts: a reader whose Next gives
-  // its first lines.
-  using LineStretch = CrossReference::CodeLineReader;
 
   explicit DebugLayout(const CrossReference& references);
   // The functions name the layout's own text.
@@ -60,18 +57,17 @@ class DebugLayout {
   // By address; in front, the code below the first label.
   const std::vector<Function>& Functions() const { return functions_; }
   const std::vector<CodeRun>& CodeRuns() const { return codeRuns_; }
-  // Each file's, in the order met.
-  const std::vector<std::vector<LineStretch>>& LineStretches() const { return lineStretches_; }
+  // Whether the file has lines that make code.
+  bool HasLines(std::size_t file) const { return hasLines_[file]; }
 
  private:
-  static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
 
   void AddLabels(const CrossReference& references);
   void AddCodeBelowLabels(const CodeLine& first);
 
   std::vector<Function> functions_;
   std::vector<CodeRun> codeRuns_;
-  std::vector<std::vector<LineStretch>> lineStretches_;
+  std::vector<bool> hasLines_;
   std::array<char, 8> firstName_{};  // "_" and the address of the code below the first label
 };
 

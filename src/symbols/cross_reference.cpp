@@ -165,43 +165,17 @@ void CrossReference::CodeElsewhere(std::uint16_t at, std::size_t size) {
 CrossReference::CodeLineReader CrossReference::CodeLines() const { return CodeLineReader(code_); }
 
 CrossReference::CodeLineReader::CodeLineReader(const NoteStream& code)
-    : at_{std::make_unique<NoteStream::Reader>(code), 0, false, {}} {}
-
-CrossReference::CodeLineReader::CodeLineReader(At at) : at_(std::move(at)) {}
-
-CrossReference::CodeLineReader::CodeLineReader(const CodeLineReader& other)
-    : at_(Copy(other.at_)), last_(Copy(other.last_)) {}
-
-CrossReference::CodeLineReader& CrossReference::CodeLineReader::operator=(const CodeLineReader& other) {
-  if (this != &other) *this = CodeLineReader(other);
-  return *this;
-}
+    : notes_(std::make_unique<NoteStream::Reader>(code)) {}
 
 CrossReference::CodeLineReader::CodeLineReader(CodeLineReader&&) noexcept = default;
 CrossReference::CodeLineReader& CrossReference::CodeLineReader::operator=(CodeLineReader&&) noexcept = default;
 CrossReference::CodeLineReader::~CodeLineReader() = default;
 
-CrossReference::CodeLineReader::At CrossReference::CodeLineReader::Copy(const At& at) {
-  auto notes = at.notes ? std::make_unique<NoteStream::Reader>(*at.notes) : nullptr;
-  return {std::move(notes), at.codeEnd, at.pending, at.next};
-}
-
-// Saved where a stretch starts, it holds one place in the notes, not two.
-CrossReference::CodeLineReader CrossReference::CodeLineReader::LastAgain() const { return CodeLineReader(Copy(last_)); }
-
 std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLine> room) {
-  if (last_.notes) {
-    *last_.notes = *at_.notes;
-  } else {
-    last_.notes = std::make_unique<NoteStream::Reader>(*at_.notes);
-  }
-  last_.codeEnd = at_.codeEnd;
-  last_.pending = at_.pending;
-  last_.next = at_.next;
   // Read in a copy of its own, which the lines written to `room` cannot
   // be taken to change.
-  NoteStream::Reader notes = std::move(*at_.notes);
-  std::uint16_t codeEnd = at_.codeEnd;
+  NoteStream::Reader notes = std::move(*notes_);
+  std::uint16_t codeEnd = codeEnd_;
   auto read = [&notes, &codeEnd](CodeLine& line) {
     std::uint8_t sort = 0;
     if (!notes.Next(sort)) return false;
@@ -218,9 +192,9 @@ std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLin
   };
   CodeLine* line = room.data();
   CodeLine* const end = line + room.size();
-  if (line != end && at_.pending) {
-    *line++ = at_.next;
-    at_.pending = false;
+  if (line != end && pending_) {
+    *line++ = next_;
+    pending_ = false;
   } else if (line != end && read(*line)) {
     ++line;
   }
@@ -228,14 +202,14 @@ std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLin
     std::uint32_t file = room.front().place.file;
     for (; line != end && read(*line); ++line) {
       if (line->place.file != file) [[unlikely]] {
-        at_.next = *line;
-        at_.pending = true;
+        next_ = *line;
+        pending_ = true;
         break;
       }
     }
   }
-  *at_.notes = std::move(notes);
-  at_.codeEnd = codeEnd;
+  *notes_ = std::move(notes);
+  codeEnd_ = codeEnd;
   return room.first(static_cast<std::size_t>(line - room.data()));
 }
 

@@ -259,12 +259,9 @@ class CrossReference {
 // The lines that make code, a batch at a time in the order pass 1 met
 // them: a program at the limits has tens of thousands, and each writer
 // that reads them walks them in order, so none holds them all at once.
-// A batch holds the lines of one file, so that a stretch of a file's lines
-// starts a batch.
+// A batch holds the lines of one file.
 class CrossReference::CodeLineReader {
  public:
-  CodeLineReader(const CodeLineReader& other);
-  CodeLineReader& operator=(const CodeLineReader& other);
   CodeLineReader(CodeLineReader&&) noexcept;
   CodeLineReader& operator=(CodeLineReader&&) noexcept;
   ~CodeLineReader();
@@ -272,28 +269,16 @@ class CrossReference::CodeLineReader {
   // The next lines, all of one file, as many as `room` holds or fewer,
   // written there; empty at the end.
   std::span<const CodeLine> Next(std::span<CodeLine> room);
-  // A reader whose Next gives again what the last Next gave, and reads on
-  // from there as this one does: where a stretch of lines starts, found
-  // in one walk, to come back to in another.
-  CodeLineReader LastAgain() const;
 
  private:
   friend class CrossReference;
-  // Where the reading stands in the notes, where the last line's code
-  // ended, which is where the next line's starts unless its note says,
-  // and the line of another file that ended the last batch, read already.
-  struct At {
-    std::unique_ptr<NoteStream::Reader> notes;
-    std::uint16_t codeEnd = 0;
-    bool pending = false;
-    CodeLine next;
-  };
   explicit CodeLineReader(const NoteStream& code);
-  explicit CodeLineReader(At at);
-  static At Copy(const At& at);
 
-  At at_;
-  At last_;  // where the last Next started, once there is one
+  std::unique_ptr<NoteStream::Reader> notes_;
+  std::uint16_t codeEnd_ = 0;  // where the next line's code starts unless its note says
+  // The line of another file that ended the last batch, read already.
+  bool pending_ = false;
+  CodeLine next_;
 };
 
 }  // namespace tevron

@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ManySwitchesInOneBatch",
                          {{"", 10, 1}, {"A", 5, 0}, {"", 7, 1}, {"B", 9, 1}, {"", 1, 0}, {"C", 2, 0}, {"", 300, 1}}},
                     Case{"AnIncludedFileFirst", {{"A", 700, 1}, {"", 5, 1}, {"B", 400, 0}}},
+                    Case{"MainWithALabelOnly", {{"", 0, 1}, {"A", 300, 0}, {"B", 10, 1}}},
                     Case{"LabelsAtOneAddress", {{"", 3, 2}, {"A", 300, 3}, {"", 2, 0}, {"", 1, 2}}},
                     // Its lines again: a few back, within the last digit or
                     // beyond it, or many.
