@@ -73,8 +73,36 @@ class CrossReference::NoteStream::Reader {
   // after the last, in the same file, without a text.
   bool Next(std::uint8_t& sort) {
     text_ = {};
+    // The usual note first: one byte, a few lines on.
+    if (at_ != end_) [[likely]] {
+      std::uint8_t head = *at_;
+      std::uint32_t on = head & kEscapedLines;
+      if (head < kText << kSortShift && on != kEscapedLines) [[likely]] {
+        ++at_;
+        sort = head >> kSortShift;
+        place_.line += on;
+        return true;
+      }
+    }
+    return NextOtherwise(sort);
+  }
+  std::uint32_t Number() {
+    std::uint32_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      std::uint8_t byte = *at_++;
+      value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      if (byte < 0x80) return value;
+    }
+  }
+  // Where the note stands; the text noted before it, empty when none.
+  SourcePlace Place() const { return place_; }
+  std::string_view Text() const { return text_; }
+
+ private:
+  // A note further on, after a file's mark or a text, or in the next block.
+  bool NextOtherwise(std::uint8_t& sort) {
     for (;;) {
-      if (at_ == end_) [[unlikely]] {
+      if (at_ == end_) {
         if (block_ + 1 >= stream_->blocks_.size()) return false;
         EnterBlock(block_ + 1);
         continue;
@@ -97,19 +125,6 @@ class CrossReference::NoteStream::Reader {
       }
     }
   }
-  std::uint32_t Number() {
-    std::uint32_t value = 0;
-    for (unsigned shift = 0;; shift += 7) {
-      std::uint8_t byte = *at_++;
-      value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-      if (byte < 0x80) return value;
-    }
-  }
-  // Where the note stands; the text noted before it, empty when none.
-  SourcePlace Place() const { return place_; }
-  std::string_view Text() const { return text_; }
-
- private:
   void EnterBlock(std::size_t block) {
     block_ = block;
     if (block >= stream_->blocks_.size()) return;
