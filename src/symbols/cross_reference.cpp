@@ -9,6 +9,7 @@
 #include "common/text.h"
 
 namespace tevron {
+
 void CrossReference::NoteStream::StartBlock(std::size_t size) {
   std::size_t capacity = std::max(kBlockSize, size + kNumbersAfter);
   if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
@@ -18,17 +19,15 @@ void CrossReference::NoteStream::StartBlock(std::size_t size) {
   limit_ = end_ - kNumbersAfter;
 }
 
-void CrossReference::NoteStream::PutLongNumberInRoom(std::uint32_t value) {
+void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
   for (; value >= 0x80; value >>= 7) PutByte(static_cast<std::uint8_t>(value | 0x80));
   PutByte(static_cast<std::uint8_t>(value));
 }
 
-void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) { PutLongNumberInRoom(value); }
-
 void CrossReference::NoteStream::PutText(std::string_view text) {
   MakeRoom(1 + kLongestNumber + text.size());
   PutByte(kText << kSortShift);
-  PutLongNumberInRoom(static_cast<std::uint32_t>(text.size()));
+  PutLongNumber(static_cast<std::uint32_t>(text.size()));
   // Mostly a name, of at most ten characters.
   PutShortText(reinterpret_cast<char*>(at_), text);
   at_ += text.size();
@@ -47,7 +46,7 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
     if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
     fileLines_[place_.file] = place_.line;
     PutByte(kFile << kSortShift);
-    PutLongNumberInRoom(place.file);
+    PutLongNumber(place.file);
     place_ = {place.file, fileLines_[place.file]};
   }
   std::uint32_t on = place.line - place_.line;
@@ -58,7 +57,7 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
     return;
   }
   PutByte(static_cast<std::uint8_t>(head | kEscapedLines));
-  PutLongNumberInRoom(on);
+  PutLongNumber(on);
 }
 
 // Reads a stream back note by note, with the place of each and the text

@@ -185,7 +185,8 @@ class CrossReference {
    private:
     // Notes go in blocks of this size, none across two: a block is never
     // moved or copied as the stream grows, and each is touched only as far
-    // as written. A program at the limits notes some 100 KB in all.
+    // as written. A program at the limits notes some 100 KB in all; with
+    // blocks of 16 KB its peak RSS is 116 KiB higher (2 368 KiB, not 2 252).
     static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
     // A number takes 5 bytes at most.
     static constexpr std::size_t kLongestNumber = 5;
@@ -197,6 +198,7 @@ class CrossReference {
     };
 
     void PutFar(std::uint8_t sort, SourcePlace place);
+    // In the room made for the note the number belongs to.
     void PutLongNumber(std::uint32_t value);
     // Makes room for a note of `size` bytes in the last block.
     void MakeRoom(std::size_t size) {
@@ -204,7 +206,6 @@ class CrossReference {
     }
     void StartBlock(std::size_t size);
     void PutByte(std::uint8_t byte) { *at_++ = byte; }
-    void PutLongNumberInRoom(std::uint32_t value);
 
     std::vector<Block> blocks_;  // the last one is being written
     // Where the next byte goes in the last block, and its end. Before the
