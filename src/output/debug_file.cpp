@@ -322,41 +322,7 @@ class LineRecords {
   const AddressEnds* lowEnds_ = &kShortEnds;
 };
 
-// Records built where the file buffers them, in room taken a few
-// kilobytes at a time: a program at the limits has tens of thousands of
-// them, and asking the file for each would cost a good part of building it.
-class Records {
- public:
-  explicit Records(OutputFile& file) : file_(file) {}
-
-  // Room for at most `size` bytes, where the last record kept ends.
-  char* Room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - out_) < size) TakeRoom(size);
-    return out_;
-  }
-  void Keep(char* end) { out_ = end; }
-  // Writes what is kept and closes the file.
-  void Close() {
-    if (out_ != nullptr) file_.Keep(out_);
-    file_.Close();
-  }
-
- private:
-  static constexpr std::size_t kTaken = 4096;
-
-  void TakeRoom(std::size_t size) {
-    if (out_ != nullptr) file_.Keep(out_);
-    size = std::max(size, kTaken);
-    out_ = file_.Room(size);
-    end_ = out_ + size;
-  }
-
-  OutputFile& file_;
-  char* out_ = nullptr;
-  char* end_ = nullptr;
-};
-
-void WriteModule(Records& records, std::string_view module) {
+void WriteModule(OutputRoom& records, std::string_view module) {
   char* out = Put(records.Room(module.size() + 3), "M:");
   out = PutText(out, module);
   *out++ = '\n';
@@ -365,7 +331,7 @@ void WriteModule(Records& records, std::string_view module) {
 
 // The records of the lines, built a batch at a time in room taken for the
 // whole batch.
-void WriteLineRecords(Records& records, LineRecords& lineRecords, std::span<const CodeLine> lines) {
+void WriteLineRecords(OutputRoom& records, LineRecords& lineRecords, std::span<const CodeLine> lines) {
   constexpr std::size_t kBatch = 64;
   const std::size_t most = lineRecords.Most();
   for (std::size_t k = 0; k < lines.size(); k += kBatch) {
@@ -404,7 +370,7 @@ void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, std::span<cons
 }
 
 // Copies records kept aside, a few kilobytes at a time.
-void WriteKept(Records& records, std::string_view kept) {
+void WriteKept(OutputRoom& records, std::string_view kept) {
   constexpr std::size_t kPiece = 4096;
   for (std::size_t at = 0; at < kept.size(); at += kPiece) {
     std::string_view piece = kept.substr(at, kPiece);
@@ -424,7 +390,7 @@ char* PutNameAgain(char* out, std::string_view name) {
 
 // The function's four records in one go; the name is copied from the
 // cross-reference once, and then from the first record.
-void WriteFunction(Records& records, const Function& function) {
+void WriteFunction(OutputRoom& records, const Function& function) {
   std::size_t size = function.name.size();
   char* out = Put(records.Room(4 * (size + kSlack) + 96), "F:G$");
   std::string_view name(out, size);
@@ -522,7 +488,7 @@ std::vector<std::size_t> ModulesOf(const DebugLayout& layout, const std::vector<
 }
 
 // A module's record and its functions' records.
-void WriteModuleHead(Records& records, const std::vector<Function>& functions, const std::vector<Run>& runs,
+void WriteModuleHead(OutputRoom& records, const std::vector<Function>& functions, const std::vector<Run>& runs,
                      std::string_view module) {
   WriteModule(records, module);
   for (Run run : runs) {
@@ -532,7 +498,7 @@ void WriteModuleHead(Records& records, const std::vector<Function>& functions, c
 
 // Every line record, in one walk over the lines: those of the file
 // `direct` as they come, the others kept aside by file.
-std::vector<KeptRecords> WriteEveryLineRecord(Records& records, const CrossReference& references,
+std::vector<KeptRecords> WriteEveryLineRecord(OutputRoom& records, const CrossReference& references,
                                               const std::vector<std::string>& modules, std::size_t direct) {
   std::vector<std::optional<LineRecords>> lineRecords(modules.size());
   std::vector<KeptRecords> kept(modules.size());
@@ -564,7 +530,7 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references, const De
   std::vector<std::string> names(files);
   std::vector<std::size_t> modules = ModulesOf(layout, functionRuns);
   for (std::size_t source : modules) names[source] = ModuleName(references.Files()[source]);
-  Records records(file);
+  OutputRoom records(file);
   auto module = modules.begin();
   for (; module != modules.end(); ++module) {
     WriteModuleHead(records, functions, functionRuns[*module], names[*module]);

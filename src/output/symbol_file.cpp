@@ -330,11 +330,11 @@ class FileTexts {
 class SymbolFileWriter {
  public:
   SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files)
-      : file_(file), files_(files),
+      : room_(file), files_(files),
         // A name's line as long as the longest definition's (past a name
         // of the column's width), its copies beyond.
         nameRoom_(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy),
-        usesRoom_(PlacesRoom(kUsesLabel, "")), at_(file_.Room(kBatchRoom)), end_(at_ + kBatchRoom) {}
+        usesRoom_(PlacesRoom(kUsesLabel, "")) {}
 
   void Header(std::string_view inputFileName) {
     constexpr std::string_view kNotes =
@@ -384,8 +384,11 @@ class SymbolFileWriter {
     at_ = at;
   }
 
-  // Hands what was written to the file.
-  void Finish() { file_.Keep(at_); }
+  // Writes what was written and closes the file.
+  void Close() {
+    room_.Keep(at_);
+    room_.Close();
+  }
 
  private:
   // A header line or a line of the table by value, without its name, and
@@ -393,20 +396,11 @@ class SymbolFileWriter {
   static constexpr std::size_t kLongestFixedLine = 96;
 
   static constexpr std::size_t kByValueBatch = 128;
-  static constexpr std::size_t kBatchRoom = 4096;
 
-  // Room for `size` bytes from `at`.
+  // Room for `size` bytes from `at`, where the last line written ends.
   char* Ensure(char* at, std::size_t size) {
-    if (static_cast<std::size_t>(end_ - at) >= size) return at;
-    return TakeRoom(at, size);
-  }
-
-  [[gnu::noinline]] char* TakeRoom(char* at, std::size_t size) {
-    file_.Keep(at);
-    std::size_t room = std::max(size, kBatchRoom);
-    at = file_.Room(room);
-    end_ = at + room;
-    return at;
+    room_.Keep(at);
+    return room_.Room(size);
   }
 
   // Past a name longer than the column, every column stands as much further.
@@ -493,13 +487,11 @@ class SymbolFileWriter {
     return start + indent;
   }
 
-  OutputFile& file_;
+  OutputRoom room_;
   FileTexts files_;
   std::size_t nameRoom_;
   std::size_t usesRoom_;
-  // Where the next line goes, and where the room taken ends.
-  char* at_;
-  char* end_;
+  char* at_ = nullptr;  // where the next line goes
 };
 
 }  // namespace
@@ -514,8 +506,7 @@ void WriteSymbolFile(OutputFile& file, const CrossReference& references, std::st
     rows.Add(name);
   });
   writer.ByValue(rows);
-  writer.Finish();
-  file.Close();
+  writer.Close();
 }
 
 }  // namespace tevron
