@@ -50,7 +50,7 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   OpenField open;
   EncodeStatement(line.Statement(), EncodeContextOf(context), code, &open);
   bool final = code.Final();  // before Record's stores, which would make it be asked again
-  context.pass.passOne.Record(code, open);
+  context.pass.passOne.Record(code, final, open);
   if (context.references != nullptr) context.references->Code(context.pass.locationCounter, code.Size());
   AdvanceLocation(code.Size(), context.pass);
   return !final;

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/code.h"
+#include "common/error.h"
 #include "passes/warnings.h"
 #include "common/host.h"
 #include "encoder/encoder.h"
@@ -33,25 +36,49 @@ struct PassOneRecord {
   // it grows, and the pages never written are never touched.
   PassOneRecord() {
     statements.reserve(CodeImage::kSize);
-    bytes.reserve(CodeImage::kSize);
     openFields.reserve(CodeImage::kSize / 2);
   }
 
-  // A statement as encoded; `open` as the encoder described it.
-  void Record(const Code& code, const OpenField& open) {
-    // Asked once: after the stores below the compiler would ask again.
-    bool final = code.Final();
+  // A statement as encoded, `final` as its code says; `open` as the
+  // encoder described it.
+  void Record(const Code& code, bool final, const OpenField& open) {
     statements.push_back({static_cast<std::uint8_t>(code.Size()), final});
-    // A few bytes each: a loop is cheaper here than the call of memcpy
-    // (insert costs 0.2 % more instructions at the limits).
-    for (std::uint8_t byte : code.Bytes()) bytes.push_back(byte);
+    bytes.Put(code);
     if (!final) openFields.push_back(open);
   }
 
-  std::vector<Statement> statements;  // every encoded statement, in source order
   // Every statement's bytes as pass 1 gave them, one after another: final
   // ones to store, the others for pass 2 to settle their open field in.
-  std::vector<std::uint8_t> bytes;
+  // The room holds all the code memory can and one statement more, the
+  // one found too large only once it is recorded: it never grows, and
+  // the pages never written are never touched.
+  class Bytes {
+   public:
+    void Put(const Code& code) {
+      if (end_ > limit_) [[unlikely]] throw FatalError(ErrorCode::kCodeTooLarge);
+      // Mostly a few bytes: one move of a fixed size, which a code's
+      // bytes and the room after the end both hold.
+      if (code.Size() <= kMove) [[likely]] {
+        std::memcpy(end_, code.Bytes().data(), kMove);
+      } else {
+        std::memcpy(end_, code.Bytes().data(), code.Size());
+      }
+      end_ += code.Size();
+    }
+    const std::uint8_t* data() const { return room_.get(); }
+
+   private:
+    static constexpr std::size_t kMove = 8;
+    static_assert(kMove <= Code::kCapacity);
+    static constexpr std::size_t kRoom = CodeImage::kSize + Code::kCapacity + kMove;
+    std::unique_ptr<std::uint8_t[]> room_ = std::make_unique_for_overwrite<std::uint8_t[]>(kRoom);
+    std::uint8_t* end_ = room_.get();
+    // Where a code of the largest size still fits.
+    const std::uint8_t* limit_ = room_.get() + CodeImage::kSize;
+  };
+
+  std::vector<Statement> statements;  // every encoded statement, in source order
+  Bytes bytes;
   // The open field of every statement that is not final, in source order;
   // empty for a DD item whose digits are no hexadecimal number, which no
   // field settles.

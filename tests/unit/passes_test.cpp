@@ -12,6 +12,13 @@ namespace {
 
 constexpr int kPassesDisagree = static_cast<int>(ErrorCode::kPassesDisagree);
 
+// The bytes pass 1 gave its statements, one after another.
+void RecordBytes(PassOneRecord& passOne, std::initializer_list<std::uint8_t> bytes) {
+  Code code;
+  for (std::uint8_t byte : bytes) code.Append(byte);
+  passOne.bytes.Put(code);
+}
+
 // Pass 2 on the first line of a source, after pass 1 has left its labels
 // and statement sizes.
 class PassTwoLine : public testing::Test {
@@ -35,7 +42,7 @@ class PassTwoLine : public testing::Test {
 TEST_F(PassTwoLine, AgreesWithPassOne) {
   symbols.labels.Append(NameKey::Cut("L"), 0);
   pass.passOne.statements = {{1, true}};
-  pass.passOne.bytes = {0x00};
+  RecordBytes(pass.passOne, {0x00});
   EXPECT_EQ(ErrorOfLine("L: NOP"), std::nullopt);
   EXPECT_EQ(pass.locationCounter, 1);
 }
@@ -43,7 +50,7 @@ TEST_F(PassTwoLine, AgreesWithPassOne) {
 TEST_F(PassTwoLine, SettlesTheOpenFieldPassOneDescribed) {
   symbols.labels.Append(NameKey::Cut("L"), 0x0123);
   pass.passOne.statements = {{3, false}};
-  pass.passOne.bytes = {0x02, 0x00, 0x00};
+  RecordBytes(pass.passOne, {0x02, 0x00, 0x00});
   OpenField open;
   open.Set(Field::kWord, 1, 0, "L");
   pass.passOne.openFields = {open};
@@ -56,13 +63,13 @@ TEST_F(PassTwoLine, SettlesTheOpenFieldPassOneDescribed) {
 TEST_F(PassTwoLine, ALabelElsewhereThanPassOnePutItStopsTheRun) {
   symbols.labels.Append(NameKey::Cut("L"), 5);
   pass.passOne.statements = {{1, true}};
-  pass.passOne.bytes = {0x00};
+  RecordBytes(pass.passOne, {0x00});
   EXPECT_EQ(ErrorOfLine("L: NOP"), kPassesDisagree);
 }
 
 TEST_F(PassTwoLine, AnOpenStatementWithoutItsFieldStopsTheRun) {
   pass.passOne.statements = {{2, false}};
-  pass.passOne.bytes = {0x00, 0x00};
+  RecordBytes(pass.passOne, {0x00, 0x00});
   EXPECT_EQ(ErrorOfLine("    NOP"), kPassesDisagree);
 }
 
@@ -72,7 +79,7 @@ TEST_F(PassTwoLine, AStatementPassOneNeverSizedStopsTheRun) {
 
 TEST_F(PassTwoLine, AnEndBeforeEveryStatementOfPassOneStopsTheRun) {
   pass.passOne.statements = {{1, true}};
-  pass.passOne.bytes = {0x00};
+  RecordBytes(pass.passOne, {0x00});
   EXPECT_EQ(ErrorOfLine("    END"), kPassesDisagree);
 }
 
@@ -99,7 +106,7 @@ class ReplayedPassTwo : public testing::Test {
 TEST_F(ReplayedPassTwo, AgreesWithPassOne) {
   symbols.labels.Append(NameKey::Cut("L"), 1);
   pass.passOne.statements = {{1, true}, {2, false}};
-  pass.passOne.bytes = {0x00, 0x80, 0x00};
+  RecordBytes(pass.passOne, {0x00, 0x80, 0x00});
   OpenField open;
   open.Set(Field::kRel, 1, 2, "L");
   pass.passOne.openFields = {open};
@@ -125,7 +132,7 @@ TEST_F(ReplayedPassTwo, AStatementNotKeptWithoutFinalBytesStopsTheRun) {
 
 TEST_F(ReplayedPassTwo, NoKeptEndStopsTheRun) {
   pass.passOne.statements = {{1, true}};
-  pass.passOne.bytes = {0x00};
+  RecordBytes(pass.passOne, {0x00});
   EXPECT_EQ(Error(), kPassesDisagree);
 }
 
