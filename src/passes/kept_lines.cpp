@@ -13,9 +13,19 @@ static_assert(CodeImage::kSize <= std::numeric_limits<std::uint32_t>::max(),
               "a count of statements, each a byte at least, fits a record");
 static_assert(kSymbolCapacity <= std::numeric_limits<std::uint16_t>::max(), "a label's number fits a record");
 
+namespace {
+
+// Sizes first and then the bytes: most lines come from the file before
+// them, and the string's own comparison costs more.
+bool SameText(const std::string& kept, std::string_view text) {
+  return kept.size() == text.size() && std::memcmp(kept.data(), text.data(), text.size()) == 0;
+}
+
+}  // namespace
+
 void KeptLines::Keep(const Line& line, const FileNames& file) {
-  if (files_.empty() || files_.back().name != file.name || files_.back().path != file.path ||
-      files_.back().includeLine != file.includeLine) {
+  if (files_.empty() || files_.back().includeLine != file.includeLine || !SameText(files_.back().name, file.name) ||
+      !SameText(files_.back().path, file.path)) {
     files_.push_back({std::string(file.name), std::string(file.path), file.includeLine});
     fileStarts_.push_back(records_.size());
   }
@@ -43,10 +53,24 @@ char* KeptLines::Room(std::size_t size) {
   return room;
 }
 
+KeptLines::Cursor::Cursor(const KeptLines& lines)
+    : lines_(lines), next_(lines.records_.begin()), nextFileStart_(NextFileStart()) {}
+
+std::size_t KeptLines::Cursor::NextFileStart() const {
+  std::size_t next = file_ + 1;
+  return next < lines_.fileStarts_.size() ? lines_.fileStarts_[next] : std::numeric_limits<std::size_t>::max();
+}
+
 bool KeptLines::Cursor::Next(Line& line) {
-  if (record_ == lines_.records_.size()) return false;
-  while (file_ + 1 < lines_.fileStarts_.size() && lines_.fileStarts_[file_ + 1] == record_) ++file_;
-  const Record& record = lines_.records_[record_++];
+  if (next_ == lines_.records_.end()) return false;
+  // A file whose lines were all kept before the next one's has none left.
+  while (record_ == nextFileStart_) {
+    ++file_;
+    nextFileStart_ = NextFileStart();
+  }
+  const Record& record = *next_;
+  ++next_;
+  ++record_;
   line.statementsBefore = record.statementsBefore;
   line.label = record.label;
   line.file = &lines_.files_[file_];

@@ -39,6 +39,20 @@ class KeptLines {
     kStatement,  // settles the open field of a statement that is not final
   };
 
+ private:
+  // Pass 1 records fewer statements than the code memory has bytes, and
+  // fewer labels than a table holds: sixteen bytes a line, where a program
+  // at the limits keeps some 10 000. The file is not in it: files_ says
+  // from which record on each file's lines come.
+  struct Record {
+    std::size_t lineNumber;
+    std::uint32_t statementsBefore;
+    std::uint16_t label;
+    Handling handling;
+  };
+  static_assert(sizeof(Record) <= 16);
+
+ public:
   struct Line {
     std::size_t statementsBefore;  // statements pass 1 recorded before the line's own
     std::size_t label;             // the label entry the line defined, counted from 1; 0 for none
@@ -56,14 +70,21 @@ class KeptLines {
   // The kept lines one by one, from the first.
   class Cursor {
    public:
-    explicit Cursor(const KeptLines& lines) : lines_(lines) {}
+    explicit Cursor(const KeptLines& lines);
     // False after the last line.
     bool Next(Line& line);
 
    private:
+    // The record from which on the next file's lines come; none past the last.
+    std::size_t NextFileStart() const;
+
     const KeptLines& lines_;
+    // Walked in step: an iterator steps through a deque more cheaply than
+    // an index finds its place.
+    std::deque<Record>::const_iterator next_;
     std::size_t record_ = 0;
     std::size_t file_ = 0;
+    std::size_t nextFileStart_;
     std::size_t block_ = 0;
     std::size_t at_ = 0;
   };
@@ -78,17 +99,6 @@ class KeptLines {
     std::size_t used;
   };
 
-  // Pass 1 records fewer statements than the code memory has bytes, and
-  // fewer labels than a table holds: sixteen bytes a line, where a program
-  // at the limits keeps some 10 000. The file is not in it: files_ says
-  // from which record on each file's lines come.
-  struct Record {
-    std::size_t lineNumber;
-    std::uint32_t statementsBefore;
-    std::uint16_t label;
-    Handling handling;
-  };
-  static_assert(sizeof(Record) <= 16);
 
   char* Room(std::size_t size);
 
