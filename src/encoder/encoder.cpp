@@ -121,6 +121,9 @@ class MnemonicIndex {
  private:
   static constexpr unsigned kSlotBits = 8;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  // Chosen so that every mnemonic has a slot of its own: a name is found
+  // at the first probe.
+  static constexpr std::uint64_t kMultiplier = 0x3E5838EFB7B1831Bu;
 
   struct Entry {
     std::uint64_t packed = 0;
@@ -131,7 +134,7 @@ class MnemonicIndex {
 
   // The slot that holds the name, or the free slot where it would go.
   std::size_t Slot(std::uint64_t packed) const {
-    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    std::size_t slot = static_cast<std::size_t>((packed * kMultiplier) >> (64 - kSlotBits));
     while (slots_[slot].mnemonic != nullptr && slots_[slot].packed != packed) slot = (slot + 1) & (kSlots - 1);
     return slot;
   }
