@@ -369,92 +369,78 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) con
   return numbers;
 }
 
-void CrossReference::ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const {
-  Entries entries(symbols_);
+CrossReference::NameWalk::NameWalk(const CrossReference& references)
+    : equs_(references.symbols_.equs.Entries()), labels_(references.symbols_.labels.Entries()) {
+  Entries entries(references.symbols_);
   std::uint32_t count = entries.Count();
   // The order first, so that its working copies are gone before the
   // places are made.
-  std::vector<std::uint16_t> order = NameOrder(entries);
+  order_ = references.NameOrder(entries);
+  for (std::uint16_t& listed : order_) {
+    listed |= static_cast<std::uint16_t>(static_cast<unsigned>(entries.Kind(listed)) << kKindShift);
+  }
   // Each entry's places in one stretch: its definition, then its uses in
   // the order met. Counted, then placed, each stretch's start moving to
   // its end as it fills.
-  std::vector<std::uint32_t> starts(count + 1, 1);
-  starts[0] = 0;
-  std::vector<std::uint16_t> found = ResolveUses(std::span(starts).subspan(1));
-  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<SourcePlace> places(starts.back());
-  // The rare spelling that is not the table's name, by its place's slot.
-  std::vector<std::pair<std::uint32_t, std::string_view>> spelt;
-  std::vector<bool> spelledOtherwise(count, false);
-  auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
+  starts_.assign(count + 1, 1);
+  starts_[0] = 0;
+  std::vector<std::uint16_t> found = references.ResolveUses(std::span(starts_).subspan(1));
+  for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
+  places_.resize(starts_.back());
+  spelledOtherwise_.assign(count, false);
+  auto equs = static_cast<std::uint32_t>(equs_.size());
   std::uint32_t equsDefined = 0;
   std::uint32_t labelsDefined = 0;
-  NoteStream::Reader definitionNotes(definitions_);
+  NoteStream::Reader definitionNotes(references.definitions_);
   for (std::uint8_t sort = 0; definitionNotes.Next(sort);) {
     std::uint32_t entry = sort == kEquDefined ? equsDefined++ : equs + labelsDefined++;
     if (entry >= count) continue;
-    places[starts[entry]] = definitionNotes.Place();
+    places_[starts_[entry]] = definitionNotes.Place();
     if (!definitionNotes.Text().empty()) {
-      spelt.emplace_back(starts[entry], definitionNotes.Text());
-      spelledOtherwise[entry] = true;
+      spelt_.emplace_back(starts_[entry], definitionNotes.Text());
+      spelledOtherwise_[entry] = true;
     }
   }
-  for (std::uint32_t entry = 0; entry < count; ++entry) ++starts[entry];
-  NoteStream::Reader useNotes(uses_);
+  for (std::uint32_t entry = 0; entry < count; ++entry) ++starts_[entry];
+  NoteStream::Reader useNotes(references.uses_);
   std::size_t use = 0;
   for (std::uint8_t sort = 0; useNotes.Next(sort);) {
     if (sort < kPendingUse) useNotes.Number();  // the entry, which `found` holds
     std::uint16_t entry = found[use++];
     if (entry == kNoEntry) continue;
-    std::uint32_t slot = starts[entry]++;
-    places[slot] = useNotes.Place();
+    std::uint32_t slot = starts_[entry]++;
+    places_[slot] = useNotes.Place();
     // A pending use's text is its name when no longer spelling was noted.
     if (useNotes.Text().size() > kSymbolNameLength) {
-      spelt.emplace_back(slot, useNotes.Text());
-      spelledOtherwise[entry] = true;
+      spelt_.emplace_back(slot, useNotes.Text());
+      spelledOtherwise_[entry] = true;
     }
   }
-  found = {};
-  std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
-  starts[0] = 0;
-  std::sort(spelt.begin(), spelt.end());
-  CrossReferencedName name;
-  // The places of a name written in more than one way, by spelling.
-  std::vector<std::vector<SourcePlace>> spellingPlaces;
-  for (std::uint32_t entry : order) {
-    const SymbolEntry& held = entries.Entry(entry);
-    std::span<const SourcePlace> stretch(places.data() + starts[entry], starts[entry + 1] - starts[entry]);
-    name.name = held.Name();
-    name.kind = entries.Kind(entry);
-    name.value = held.value;
-    name.definition = stretch.front();
-    name.uses = stretch.subspan(1);
-    // Mostly the name is written one way, as the table keeps it.
-    if (!spelledOtherwise[entry]) {
-      name.spellings.assign(1, Spelling{name.name, stretch});
-      visit(name);
-      continue;
+  std::copy_backward(starts_.begin(), starts_.end() - 1, starts_.end());
+  starts_[0] = 0;
+  std::sort(spelt_.begin(), spelt_.end());
+}
+
+std::span<const Spelling> CrossReference::NameWalk::Spell(std::uint32_t entry, std::string_view name,
+                                                          std::span<const SourcePlace> places) {
+  std::uint32_t first = starts_[entry];
+  auto text = std::lower_bound(spelt_.begin(), spelt_.end(), std::pair{first, std::string_view()});
+  spellings_.clear();
+  for (std::uint32_t slot = first; slot < first + places.size(); ++slot) {
+    bool ownText = text != spelt_.end() && text->first == slot;
+    std::string_view spelling = ownText ? (text++)->second : name;
+    auto known = std::find_if(spellings_.begin(), spellings_.end(),
+                              [spelling](const Spelling& seen) { return seen.text == spelling; });
+    auto at = static_cast<std::size_t>(known - spellings_.begin());
+    if (known == spellings_.end()) {
+      if (spellingPlaces_.size() <= at) spellingPlaces_.emplace_back();
+      spellingPlaces_[at].clear();
+      spellings_.push_back(Spelling{spelling, {}});
     }
-    auto text = std::lower_bound(spelt.begin(), spelt.end(), std::pair{starts[entry], std::string_view()});
-    name.spellings.clear();
-    std::size_t used = 0;
-    for (std::uint32_t slot = starts[entry]; slot < starts[entry + 1]; ++slot) {
-      bool ownText = text != spelt.end() && text->first == slot;
-      std::string_view spelling = ownText ? (text++)->second : name.name;
-      auto known = std::find_if(name.spellings.begin(), name.spellings.end(),
-                                [spelling](const Spelling& seen) { return seen.text == spelling; });
-      auto at = static_cast<std::size_t>(known - name.spellings.begin());
-      if (known == name.spellings.end()) {
-        if (spellingPlaces.size() <= used) spellingPlaces.emplace_back();
-        spellingPlaces[used].clear();
-        name.spellings.push_back(Spelling{spelling, {}});
-        at = used++;
-      }
-      spellingPlaces[at].push_back(places[slot]);
-    }
-    for (std::size_t k = 0; k < used; ++k) name.spellings[k].places = spellingPlaces[k];
-    visit(name);
+    spellingPlaces_[at].push_back(places_[slot]);
   }
+  for (std::size_t k = 0; k < spellings_.size(); ++k) spellings_[k].places = spellingPlaces_[k];
+  return spellings_;
 }
 
 void CrossReference::ForEachLabel(

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "symbols/symbol_table.h"
@@ -56,7 +57,7 @@ struct CrossReferencedName {
   SourcePlace definition;
   std::span<const SourcePlace> uses;  // in the order pass 1 met them
   // The definition's spelling first, then the others in the order met.
-  std::vector<Spelling> spellings;
+  std::span<const Spelling> spellings;
 
   bool Used() const { return !uses.empty(); }
 };
@@ -134,8 +135,10 @@ class CrossReference {
   const std::vector<std::string>& Files() const { return files_; }
   // Every name, sorted by name (a label before an EQU of the same name),
   // each use resolved to the entry its lookup finds, one at a time:
-  // `visit` sees each in a reused record.
-  void ForEachName(const std::function<void(const CrossReferencedName&)>& visit) const;
+  // `visit` sees each in a reused record. Inline, so that a writer of ten
+  // thousand names builds each one's lines without a call per name.
+  template <typename Visit>
+  void ForEachName(Visit&& visit) const;
   // Every label as defined, in the order defined, without its uses.
   void ForEachLabel(const std::function<void(std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
   // Reads the lines that make code from the notes, in the order met.
@@ -143,6 +146,7 @@ class CrossReference {
   CodeLineReader CodeLines() const;
 
  private:
+  class NameWalk;
   // Notes of one kind in the order pass 1 meets them: a byte of the
   // note's sort and of how many lines on from the last note of the same
   // stream it stands, then what the sort needs. A program at the limits
@@ -281,5 +285,67 @@ class CrossReference::CodeLineReader {
   bool pending_ = false;
   CodeLine next_;
 };
+
+// The names in their order, each with its places: made once, all of
+// them, then handed over one at a time.
+class CrossReference::NameWalk {
+ public:
+  explicit NameWalk(const CrossReference& references);
+
+  // Fills `name` with the next one; false after the last.
+  bool Next(CrossReferencedName& name) {
+    if (next_ == order_.size()) return false;
+    std::uint16_t listed = order_[next_++];
+    std::uint32_t entry = listed & kEntryMask;
+    const SymbolEntry& held = entry < equs_.size() ? equs_[entry] : labels_[entry - equs_.size()];
+    std::span<const SourcePlace> places(places_.data() + starts_[entry], starts_[entry + 1] - starts_[entry]);
+    name.name = held.Name();
+    name.kind = static_cast<SymbolKind>(listed >> kKindShift);
+    name.value = held.value;
+    name.definition = places.front();
+    name.uses = places.subspan(1);
+    // Mostly the name is written one way, as the table keeps it.
+    if (!spelledOtherwise_[entry]) [[likely]] {
+      oneSpelling_ = {name.name, places};
+      name.spellings = {&oneSpelling_, 1};
+    } else {
+      name.spellings = Spell(entry, name.name, places);
+    }
+    return true;
+  }
+
+ private:
+  // The order holds each entry's number (EQUs first, labels after them)
+  // with its kind above it.
+  static constexpr unsigned kKindShift = 14;
+  static constexpr std::uint16_t kEntryMask = (1u << kKindShift) - 1;
+  static_assert(2 * kSymbolCapacity <= kEntryMask, "an entry's number fits below its kind");
+
+  // Groups the places of a name written in more than one way by spelling.
+  std::span<const Spelling> Spell(std::uint32_t entry, std::string_view name, std::span<const SourcePlace> places);
+
+  std::span<const SymbolEntry> equs_;
+  std::span<const SymbolEntry> labels_;
+  std::vector<std::uint16_t> order_;
+  std::size_t next_ = 0;
+  // Each entry's places in one stretch of places_, its definition first:
+  // entry k's from starts_[k] to starts_[k + 1].
+  std::vector<std::uint32_t> starts_;
+  std::vector<SourcePlace> places_;
+  // The rare spelling that is not the table's name, by its place's slot,
+  // and whether an entry has any.
+  std::vector<std::pair<std::uint32_t, std::string_view>> spelt_;
+  std::vector<bool> spelledOtherwise_;
+  Spelling oneSpelling_;
+  std::vector<Spelling> spellings_;
+  std::vector<std::vector<SourcePlace>> spellingPlaces_;
+};
+
+template <typename Visit>
+void CrossReference::ForEachName(Visit&& visit) const {
+  NameWalk names(*this);
+  CrossReferencedName name;
+  while (names.Next(name)) visit(std::as_const(name));
+}
 
 }  // namespace tevron
