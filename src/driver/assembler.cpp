@@ -128,7 +128,7 @@ void WriteOutputs(Host& host, RunState& run) {
     DebugLayout layout(*run.references);
     std::optional<HexWriter> image;
     CreateOutput(host, run, run.options.debugImageName, image);
-    WriteDebugImage(*image, layout, run.image->UpTo(CodeImage::kSize));
+    WriteDebugImage(*image, *run.references, run.image->UpTo(CodeImage::kSize));
     std::optional<OutputFile> debug;
     CreateOutput(host, run, run.options.debugFileName, debug);
     WriteDebugFile(*debug, *run.references, layout);

@@ -35,99 +35,6 @@ bool FitsRecords(std::string_view name) {
 constexpr std::size_t kLinesRead = 256;
 using LineRoom = std::array<CodeLine, kLinesRead>;
 
-// Gives each function, by address, the end of the lines from its label up
-// to the next label further up, reading the lines in address order, as
-// pass 1 met them. Lines below the first label's address are no
-// function's. Labels at one address share their lines: the last of them
-// takes them, and the others its end.
-class FunctionEnds {
- public:
-  explicit FunctionEnds(std::vector<Function>& functions) : functions_(functions) { Start(0); }
-
-  // What the walk over the lines keeps in locals while it stays below
-  // the limit.
-  std::uint32_t Limit() const { return limit_; }
-  std::uint32_t End() const { return end_; }
-  void Keep(std::uint32_t end) { end_ = end; }
-
-  // A line at `address` reaches the limit: the lines below the function's
-  // start end, or the function's own. Gives the end taken so far.
-  std::uint32_t Reach(std::uint32_t address, std::uint32_t end) {
-    end_ = end;
-    while (address >= limit_) {
-      if (below_) {
-        Enter();
-      } else {
-        Close();
-        Start(function_ + 1);
-      }
-    }
-    return end_;
-  }
-
-  // The functions after the last line's get no line.
-  void Finish() {
-    std::size_t count = functions_.size();
-    if (function_ < count && below_) Enter();
-    while (function_ < count) {
-      Close();
-      Start(function_ + 1);
-      if (function_ < count) Enter();
-    }
-    for (std::size_t k = count; k-- > 1;) {
-      if (functions_[k - 1].start == functions_[k].start) functions_[k - 1].end = functions_[k].end;
-    }
-  }
-
- private:
-  void Start(std::size_t function) {
-    function_ = function;
-    below_ = true;
-    end_ = 0;
-    limit_ = function < functions_.size() ? functions_[function].start : kBeyond;
-  }
-  void Enter() {
-    below_ = false;
-    end_ = functions_[function_].start;
-    limit_ = function_ + 1 < functions_.size() ? functions_[function_ + 1].start : 0x10000;
-  }
-  // Start and end both 0 would read as a function without an address.
-  void Close() { functions_[function_].end = end_ == 0 ? 1 : end_; }
-
-  static constexpr std::uint32_t kBeyond = 0xFFFFFFFF;
-  std::vector<Function>& functions_;
-  std::size_t function_ = 0;
-  bool below_ = true;  // still below the function's start
-  std::uint32_t end_ = 0;
-  std::uint32_t limit_ = 0;
-};
-
-// One walk over the lines for both what follows their addresses: the
-// functions' ends (until the first function's start, the end takes what
-// is not kept) and the code's runs without a gap, the last of which is
-// the one the lines run on.
-void TakeLines(std::span<const CodeLine> lines, FunctionEnds& ends, std::vector<DebugLayout::CodeRun>& runs) {
-  std::uint32_t limit = ends.Limit();
-  std::uint32_t end = ends.End();
-  // Before the first line no run is open, and no address follows one.
-  std::uint32_t runEnd = runs.empty() ? 0xFFFFFFFF : runs.back().end;
-  for (const CodeLine& line : lines) {
-    std::uint32_t address = line.address;
-    if (address >= limit) [[unlikely]] {
-      end = ends.Reach(address, end);
-      limit = ends.Limit();
-    }
-    if (address != runEnd) [[unlikely]] {
-      if (!runs.empty()) runs.back().end = runEnd;
-      runs.push_back({address, address, line.size});
-    }
-    runEnd = address + line.size;
-    end = std::max(end, runEnd - 1);
-  }
-  ends.Keep(end);
-  if (!runs.empty()) runs.back().end = runEnd;
-}
-
 // Room beyond a function's record text for the copies of a fixed size that
 // run past it; what is copied past a field's end is written over by the
 // next field or left beyond what is kept.
@@ -435,20 +342,11 @@ std::string ModuleName(std::string_view path) {
   return std::string(name.substr(0, name.find('.')));
 }
 
-// The walk gives each function its end, notes where the code runs without
-// a gap, and which files have lines.
 DebugLayout::DebugLayout(const CrossReference& references) : hasLines_(references.Files().size(), false) {
   AddLabels(references);
-  CrossReference::CodeLineReader reader = references.CodeLines();
-  LineRoom room;
-  std::span<const CodeLine> lines = reader.Next(room);
-  if (!lines.empty()) AddCodeBelowLabels(lines.front());
-  FunctionEnds ends(functions_);
-  for (; !lines.empty(); lines = reader.Next(room)) {
-    TakeLines(lines, ends, codeRuns_);
-    hasLines_[lines.front().place.file] = true;  // a batch holds one file's lines
-  }
-  ends.Finish();
+  AddCodeBelowLabels(references);
+  EndFunctions(references);
+  for (std::uint32_t file = 0; file < hasLines_.size(); ++file) hasLines_[file] = references.HasCodeIn(file);
 }
 
 // The labels by address, each for now up to its own address.
@@ -468,12 +366,48 @@ void DebugLayout::AddLabels(const CrossReference& references) {
   }
 }
 
-void DebugLayout::AddCodeBelowLabels(const CodeLine& first) {
+void DebugLayout::AddCodeBelowLabels(const CrossReference& references) {
+  std::array<CodeLine, 1> room;
+  std::span<const CodeLine> lines = references.CodeLines().Next(room);
+  if (lines.empty()) return;
+  const CodeLine& first = lines.front();
   std::uint32_t firstLabel = functions_.empty() ? 0x10000 : functions_.front().start;
   if (first.address >= firstLabel) return;
   firstName_ = {'_'};
   PutHex(firstName_.data() + 1, first.address, 4);
   functions_.insert(functions_.begin(), {{firstName_.data(), 5}, first.address, first.address, first.place.file});
+}
+
+// A function takes the lines from its start up to the next function's, or
+// to the end of memory for the last; the location counter never goes back
+// and a label stands where a line starts, so its last byte is the last
+// before the next function's start of the last run that starts below it.
+// Without code from its start on, it ends at its start; labels at one
+// address share the lines, the last of them takes them, and the others
+// its end.
+void DebugLayout::EndFunctions(const CrossReference& references) {
+  std::size_t count = functions_.size();
+  auto limit = [&](std::size_t function) { return function + 1 < count ? functions_[function + 1].start : 0x10000; };
+  std::size_t function = 0;  // the first one not yet ended
+  std::uint32_t codeEnd = 0;  // of the last run so far, 0 before the first
+  // The functions whose lines all start below `address`.
+  auto endBelow = [&](std::uint32_t address) {
+    for (; function < count && limit(function) <= address; ++function) {
+      Function& ended = functions_[function];
+      std::uint32_t end = std::min(codeEnd, limit(function));
+      ended.end = end > ended.start + 1 ? end - 1 : ended.start;
+      // Start and end both 0 would read as a function without an address.
+      if (ended.end == 0) ended.end = 1;
+    }
+  };
+  references.ForEachCodeRun([&](const CodeRun& run) {
+    endBelow(run.start);
+    codeEnd = run.end;
+  });
+  endBelow(0x10000);
+  for (std::size_t k = count; k-- > 1;) {
+    if (functions_[k - 1].start == functions_[k].start) functions_[k - 1].end = functions_[k].end;
+  }
 }
 
 namespace {
@@ -549,13 +483,13 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references, const De
 
 // Each run of bytes handed over whole; a gap starts a record at the new
 // address, as an ORG does.
-void WriteDebugImage(HexWriter& image, const DebugLayout& layout, std::span<const std::uint8_t> code) {
+void WriteDebugImage(HexWriter& image, const CrossReference& references, std::span<const std::uint8_t> code) {
   std::uint32_t next = 0;
-  for (const DebugLayout::CodeRun& run : layout.CodeRuns()) {
+  references.ForEachCodeRun([&](const CodeRun& run) {
     if (run.start != next) image.NoteOrg();
     image.Statements(static_cast<std::int32_t>(run.start), code.subspan(run.start, run.end - run.start), run.firstSize);
     next = run.end;
-  }
+  });
   image.End();
   image.Finish();
 }

@@ -29,11 +29,10 @@ namespace tevron {
 // The module a source file's records belong to.
 std::string ModuleName(std::string_view path);
 
-// What the code image and the debug file are made from, found in one walk
-// over the lines that make code: the functions, each up to its last byte,
-// the code's runs without a gap, and which files have lines. The lines
-// themselves are read again, not held: a program at the limits has tens
-// of thousands.
+// What the debug file is made from besides the lines: the functions, each
+// up to its last byte, found from the labels and the code's runs, and
+// which files have lines. The lines themselves are read once, as the
+// records are written: a program at the limits has tens of thousands.
 class DebugLayout {
  public:
   struct Function {
@@ -41,12 +40,6 @@ class DebugLayout {
     std::uint32_t start;
     std::uint32_t end;   // the last byte
     std::uint32_t file;  // where the label stands: its module
-  };
-  // Bytes that follow one another, [start, end), and the first line's size.
-  struct CodeRun {
-    std::uint32_t start;
-    std::uint32_t end;
-    std::uint32_t firstSize;
   };
 
   explicit DebugLayout(const CrossReference& references);
@@ -56,17 +49,15 @@ class DebugLayout {
 
   // By address; in front, the code below the first label.
   const std::vector<Function>& Functions() const { return functions_; }
-  const std::vector<CodeRun>& CodeRuns() const { return codeRuns_; }
   // Whether the file has lines that make code.
   bool HasLines(std::size_t file) const { return hasLines_[file]; }
 
  private:
-
   void AddLabels(const CrossReference& references);
-  void AddCodeBelowLabels(const CodeLine& first);
+  void AddCodeBelowLabels(const CrossReference& references);
+  void EndFunctions(const CrossReference& references);
 
   std::vector<Function> functions_;
-  std::vector<CodeRun> codeRuns_;
   std::vector<bool> hasLines_;
   std::array<char, 8> firstName_{};  // "_" and the address of the code below the first label
 };
@@ -76,6 +67,6 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references, const De
 
 // The code image of every line that makes code, as Intel-HEX records; ends
 // the file.
-void WriteDebugImage(HexWriter& image, const DebugLayout& layout, std::span<const std::uint8_t> code);
+void WriteDebugImage(HexWriter& image, const CrossReference& references, std::span<const std::uint8_t> code);
 
 }  // namespace tevron

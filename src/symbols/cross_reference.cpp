@@ -166,14 +166,27 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
   uses_.Put(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), place_);
 }
 
-// Code of more bytes, or away from where the last line's ended.
-void CrossReference::CodeElsewhere(std::uint16_t at, std::size_t size) {
+// Code of more bytes, or away from where the last line's ended, as the
+// first line's is.
+void CrossReference::CodeElsewhere(std::uint32_t at, std::size_t size) {
   if (!kept_.codeLines || size == 0) return;
   bool moved = at != codeEnd_;
   code_.Put(kCodeOfMoreBytes - 1, place_);
   code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
-  if (moved) code_.PutNumber(at);
-  codeEnd_ = static_cast<std::uint16_t>(at + size);
+  if (moved) {
+    code_.PutNumber(at);
+    std::uint32_t endBefore = runStarts_.empty() ? 0 : codeEnd_;
+    runStarts_.push_back({static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(endBefore),
+                          static_cast<std::uint8_t>(size)});
+  }
+  codeEnd_ = at + static_cast<std::uint32_t>(size);
+}
+
+void CrossReference::ForEachCodeRun(const std::function<void(const CodeRun&)>& visit) const {
+  for (std::size_t k = 0; k < runStarts_.size(); ++k) {
+    std::uint32_t end = k + 1 < runStarts_.size() ? runStarts_[k + 1].endBefore : codeEnd_;
+    visit({runStarts_[k].start, end, runStarts_[k].firstSize});
+  }
 }
 
 CrossReference::CodeLineReader CrossReference::CodeLines() const { return CodeLineReader(code_); }

@@ -69,6 +69,14 @@ struct CodeLine {
   std::uint8_t size = 0;
 };
 
+// Bytes of code that follow one another, [start, end), and the size of the
+// first line's.
+struct CodeRun {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::uint32_t firstSize = 0;
+};
+
 class CrossReference {
  public:
   // What is kept besides the labels: the uses and the EQUs (for the
@@ -122,10 +130,10 @@ class CrossReference {
   // Inline, as pass 1 notes most lines' code this way: a few bytes right
   // after the last line's, where their size is the note's sort.
   void Code(std::int32_t address, std::size_t size) {
-    auto at = static_cast<std::uint16_t>(address);
+    std::uint32_t at = static_cast<std::uint16_t>(address);
     if (kept_.codeLines && at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
       code_.Put(static_cast<std::uint8_t>(size - 1), place_);
-      codeEnd_ = static_cast<std::uint16_t>(at + size);
+      codeEnd_ = at + static_cast<std::uint32_t>(size);
       return;
     }
     CodeElsewhere(at, size);
@@ -144,6 +152,11 @@ class CrossReference {
   // Reads the lines that make code from the notes, in the order met.
   class CodeLineReader;
   CodeLineReader CodeLines() const;
+  // The code's runs without a gap, in address order, as pass 1 met them:
+  // the location counter never goes back.
+  void ForEachCodeRun(const std::function<void(const CodeRun&)>& visit) const;
+  // Whether a line of the file makes code.
+  bool HasCodeIn(std::uint32_t file) const { return code_.HasNotesIn(file); }
 
  private:
   class NameWalk;
@@ -179,6 +192,13 @@ class CrossReference {
       PutLongNumber(value);
     }
     void PutText(std::string_view text);
+
+    // Whether a note stands in the file. A file left holds the line of
+    // its last note, and lines count from 1.
+    bool HasNotesIn(std::uint32_t file) const {
+      if (file == place_.file) return !blocks_.empty();
+      return file < fileLines_.size() && fileLines_[file] != 0;
+    }
 
     static constexpr unsigned kSortShift = 5;
     // Lines on that a number after the first byte gives instead.
@@ -232,7 +252,7 @@ class CrossReference {
   static constexpr std::uint8_t kEquDefined = 1;
 
   void SwitchFile(std::string_view file);
-  void CodeElsewhere(std::uint16_t at, std::size_t size);
+  void CodeElsewhere(std::uint32_t at, std::size_t size);
   class Entries;
   // The entry each use finds, in the order met: EQUs by index, labels
   // after them; kNoEntry for none.
@@ -247,7 +267,9 @@ class CrossReference {
   SourcePlace place_;
   static constexpr std::int8_t kNotInSource = -1;
   std::int8_t inIncludedFile_ = kNotInSource;  // whether the last line noted was the included file's
-  std::uint16_t codeEnd_ = 0;
+  // Where the last line's code ended; before the first, no address.
+  static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
+  std::uint32_t codeEnd_ = kNoCode;
   NoteStream definitions_;
   std::size_t labelsDefined_ = 0;
   std::size_t equsDefined_ = 0;
@@ -259,6 +281,15 @@ class CrossReference {
   // last line's code ended.
   static constexpr std::uint32_t kCodeOfMoreBytes = 6;
   NoteStream code_;
+  // Where the code goes on after a gap, which only an ORG makes, or
+  // starts: each run's start, the end of the run before it (0 for none),
+  // and its first line's size. The last run ends at codeEnd_.
+  struct RunStart {
+    std::uint16_t start;
+    std::uint16_t endBefore;  // below 65536: code that reaches it ends the program
+    std::uint8_t firstSize;
+  };
+  std::vector<RunStart> runStarts_;
 };
 
 // The lines that make code, a batch at a time in the order pass 1 met

@@ -1,13 +1,15 @@
 // The debug file of programs with more lines that make code than the
 // writer reads at a time, switching between the main source and included
-// files anywhere among them: every line's record comes once, in its
-// module, in order, and every function ends where the next label starts.
+// files anywhere among them, with gaps an ORG leaves between them: every
+// line's record comes once, in its module, in order, and every function
+// ends at the last byte of code below the next label.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,12 +22,14 @@ namespace {
 
 // Where a stretch of the program stands: in the main source ("") or in a
 // file it includes there, so many NOP lines of one byte each, the first of
-// them after so many labels, each on a line of its own. A file named
+// them after so many labels, each on a line of its own, and before them
+// all an ORG in the main source so many bytes on, for a gap. A file named
 // again is included again, and so its piece is the same.
 struct Piece {
   std::string file;
   int lines;
   int labels;
+  unsigned gap = 0;
 };
 
 std::string Hex(unsigned value) {
@@ -45,11 +49,21 @@ class Program {
     mainLine_ = 1;
     for (const Piece& piece : pieces) Add(piece);
     main_ << "    END\r\n";
-    // Up to the next label further up; labels at one address alike.
+    // Up to the last byte of code below the next label further up, or its
+    // own address without code from there; labels at one address alike.
     for (std::size_t k = labels_.size(); k-- > 0;) {
       bool last = k + 1 == labels_.size();
-      unsigned end = last ? address_ - 1 : labels_[k + 1].second - 1;
-      if (!last && labels_[k + 1].second == labels_[k].second) end = labelEnds_[labels_[k + 1].first];
+      unsigned start = labels_[k].second;
+      unsigned limit = last ? address_ : labels_[k + 1].second;
+      unsigned end = start;
+      for (unsigned at = limit; at > start; --at) {
+        if (code_.count(at - 1) != 0) {
+          end = at - 1;
+          break;
+        }
+      }
+      if (end == 0) end = 1;  // start and end both 0 would read as no address
+      if (!last && labels_[k + 1].second == start) end = labelEnds_[labels_[k + 1].first];
       labelEnds_[labels_[k].first] = end;
     }
   }
@@ -80,6 +94,11 @@ class Program {
     // An INCLUDE reads its file from the start.
     int includedLine = 0;
     int& line = piece.file.empty() ? mainLine_ : includedLine;
+    if (piece.gap != 0) {
+      address_ += piece.gap;
+      main_ << "    ORG " << address_ << "\r\n";
+      ++mainLine_;
+    }
     if (!piece.file.empty()) {
       main_ << "INCLUDE " << piece.file << ".INC\r\n";
       ++mainLine_;
@@ -95,7 +114,7 @@ class Program {
       out << "    NOP\r\n";
       ++line;
       records.push_back("L:A$" + module + "$" + std::to_string(line) + ":" + Hex(address_));
-      ++address_;
+      code_.insert(address_++);
     }
     if (piece.file.empty()) {
       main_ << out.str();
@@ -112,6 +131,7 @@ class Program {
   std::map<std::string, std::vector<std::string>> lines_;
   std::vector<std::pair<std::string, unsigned>> labels_;
   std::map<std::string, unsigned> labelEnds_;
+  std::set<unsigned> code_;  // the addresses of every NOP
   unsigned address_ = 0;
 };
 
@@ -168,6 +188,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"AnIncludedFileFirst", {{"A", 700, 1}, {"", 5, 1}, {"B", 400, 0}}},
                     Case{"MainWithALabelOnly", {{"", 0, 1}, {"A", 300, 0}, {"B", 10, 1}}},
                     Case{"LabelsAtOneAddress", {{"", 3, 2}, {"A", 300, 3}, {"", 2, 0}, {"", 1, 2}}},
+                    // A function ends before a gap, or takes code beyond
+                    // it, or ends at its start when it has none.
+                    Case{"GapsBetweenPieces",
+                         {{"", 300, 1},
+                          {"A", 4, 1, 16},
+                          {"", 0, 2, 3},
+                          {"", 5, 0, 1},
+                          {"B", 0, 1, 1},
+                          {"", 2, 0, 300},
+                          {"", 1, 2, 1}}},
+                    Case{"GapsWithoutLabels",
+                         {{"", 20, 1}, {"", 0, 1, 7}, {"", 5, 1, 2}, {"A", 260, 0, 1}, {"", 3, 0, 2}}},
                     // Its lines again: a few back, within the last digit or
                     // beyond it, or many.
                     Case{"AFileIncludedAgain",
