@@ -52,6 +52,12 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> HexDigitsNumber(std::string_view digits) {
+  std::optional<std::uint32_t> value = HexDigitsValue(digits);
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
+
 std::uint16_t PowerOfTwo(std::uint8_t n) { return n >= 16 ? 0 : static_cast<std::uint16_t>(1u << n); }
 
 std::optional<std::int32_t> ParseBinaryDigits(std::string_view text) {

@@ -17,6 +17,9 @@ namespace tevron {
 // negative numbers of the same bit pattern).
 std::optional<std::int32_t> ConvertInteger(std::string_view text);
 
+// What ConvertInteger gives for "$" and `digits`, read where they stand.
+std::optional<std::int32_t> HexDigitsNumber(std::string_view digits);
+
 // Binary digits, weighted from the right in 16 bits: digits 16 or more
 // places from the end add nothing but must still be 0 or 1. Empty text is 0.
 std::optional<std::int32_t> ParseBinaryDigits(std::string_view text);

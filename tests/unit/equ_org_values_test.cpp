@@ -126,6 +126,7 @@ TEST(EquAndOrgValues, EveryStepInBothReadings) {
       {"XHY", Value(7), Value(7)},
       {"XBY", Value(8), Value(8)},
       {"XHBZ", Value(9), Value(9)},
+      {"XZH", Value(9), Value(9)},  // an H last after no hex digits leaves "$XZ"
       {"BB", Value(0xF0), Value(0xF0)},
       {"ALPHA", Error(kEquSyntax), Error(kBadOrg)},
       {"BASE", Error(kEquSyntax), Error(kBadOrg)},
