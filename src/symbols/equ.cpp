@@ -15,10 +15,8 @@ constexpr std::size_t kMaxValueLength = 10;
 // The declared word runs from column 1 to the first blank. Reaching the
 // letters EQU first means there is no name before them.
 std::optional<std::string_view> DeclaredWord(std::string_view line, std::size_t equAt) {
-  std::size_t end = 0;
-  for (; end < line.size() && line[end] != ' '; ++end) {
-    if (end == equAt) return std::nullopt;
-  }
+  std::size_t end = std::min(line.find(' '), line.size());
+  if (equAt < end) return std::nullopt;
   return line.substr(0, end);
 }
 
@@ -31,12 +29,15 @@ std::string_view DeclaredName(std::string_view word, char* out) {
   return RemoveFirstInto(name, ':', out);
 }
 
+// The value runs from the first character after EQU and its blanks to the
+// next blank; 10 characters of it count. Its few characters are walked
+// rather than searched with calls.
 std::string_view ValueText(std::string_view line, std::size_t equAt) {
-  std::size_t start = line.find_first_not_of(' ', equAt + 3);
-  if (start == std::string_view::npos) return {};
-  std::size_t end = line.find(' ', start);
-  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)
-      .substr(0, kMaxValueLength);
+  std::size_t start = equAt + 3;
+  while (start < line.size() && line[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < line.size() && line[end] != ' ' && end - start < kMaxValueLength) ++end;
+  return line.substr(start, end - start);
 }
 
 void NoteDefinition(std::string_view word, std::string_view fileName, std::size_t lineNumber,
@@ -57,14 +58,16 @@ std::optional<std::string_view> ParseEquDeclaration(std::string_view line, Symbo
   char nameBuffer[kSymbolNameLength];
   // The name has at most 10 characters: one key both looks it up and stores it.
   NameKey key = NameKey::Cut(DeclaredName(*word, nameBuffer));
-  if (equs.Find(key)) {
+  SymbolTable::Place place = equs.Locate(key);
+  if (place.Number() != 0) {
     std::string room;
     throw FatalError(duplicateError).AttachSubject(std::string(EquSpelling(*word, room)));
   }
   auto valueText = ValueText(line, equAt);
   std::optional<std::int32_t> value = ResolveLooseValue(valueText, equs, CharacterConstant::kAccepted, references);
   if (!value) throw FatalError(syntaxError).AttachSubject(std::string(valueText));
-  equs.Append(key, static_cast<std::uint16_t>(*value));
+  // The value names EQUs only to read them: the place still holds.
+  equs.AppendAt(place, key, static_cast<std::uint16_t>(*value));
   return word;
 }
 

@@ -59,15 +59,21 @@ std::size_t SymbolTable::NumberOf(const NameKey& key) const {
   return index_[IndexSlot(key)];
 }
 
-void SymbolTable::Append(const NameKey& key, std::uint16_t value) {
+void SymbolTable::Append(const NameKey& key, std::uint16_t value) { AppendAt(Locate(key), key, value); }
+
+SymbolTable::Place SymbolTable::Locate(const NameKey& key) const {
+  std::size_t slot = IndexSlot(key);
+  return {slot, key.CanMatch() ? std::size_t{index_[slot]} : 0};
+}
+
+void SymbolTable::AppendAt(const Place& place, const NameKey& key, std::uint16_t value) {
   if (count_ == kSymbolCapacity) throw FatalError(fullError_);
   SymbolEntry& entry = entries_[count_];
   entry.name = key.Packed();
   entry.value = value;
   ++count_;
   // An earlier entry of the same name stays the one that is found.
-  std::size_t slot = IndexSlot(key);
-  if (index_[slot] == 0) index_[slot] = static_cast<std::uint16_t>(count_);
+  if (index_[place.slot_] == 0) index_[place.slot_] = static_cast<std::uint16_t>(count_);
 }
 
 const SymbolEntry& SymbolTable::EntryNumbered(std::size_t number) const {

@@ -107,6 +107,23 @@ class SymbolTable {
   // Stores the key's name, its first 10 characters, with its value.
   void Append(const NameKey& key, std::uint16_t value);
 
+  // Where the key's name stands in the index, or would stand: one probe
+  // that both tells whether a name is new and appends it.
+  class Place {
+   public:
+    // The number of the first entry of the name, as NumberOf gives it.
+    std::size_t Number() const { return number_; }
+
+   private:
+    friend class SymbolTable;
+    Place(std::size_t slot, std::size_t number) : slot_(slot), number_(number) {}
+    std::size_t slot_;
+    std::size_t number_;
+  };
+  Place Locate(const NameKey& key) const;
+  // Append, where nothing was appended since `place` was located for `key`.
+  void AppendAt(const Place& place, const NameKey& key, std::uint16_t value);
+
   // The value of entry `number`, counted from 1, as NumberOf gives it.
   std::uint16_t ValueNumbered(std::size_t number) const { return entries_[number - 1].value; }
   // Every entry, in the order appended.
