@@ -4,12 +4,49 @@
 #include <cstring>
 
 #include "common/hex.h"
+#include "common/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tevron {
 
+namespace {
+
+// The digits of a full record's 16 bytes at `out`, and the sum of the
+// bytes: a record at a time in a few vector steps rather than 16 lookups
+// and additions.
+unsigned PutRecordBytes(char* out, const std::uint8_t* bytes) {
+#if defined(__SSE2__)
+  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  auto digits = [](__m128i values) {
+    __m128i letters = _mm_cmpgt_epi8(values, _mm_set1_epi8(9));
+    return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8('A' - '9' - 1)));
+  };
+  __m128i high = digits(_mm_and_si128(_mm_srli_epi16(block, 4), nibble));
+  __m128i low = digits(_mm_and_si128(block, nibble));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
+  __m128i sums = _mm_sad_epu8(block, _mm_setzero_si128());
+  return static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+#else
+  unsigned sum = 0;
+  for (std::size_t k = 0; k < 16; ++k) {
+    out = PutHexByte(out, bytes[k]);
+    sum += bytes[k];
+  }
+  return sum;
+#endif
+}
+
+}  // namespace
+
 void HexWriter::WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count) {
-  // ":", count, address, type 00, the data, the checksum, CR LF.
-  char record[1 + 2 + 4 + 2 + 2 * kMaxStatementBytes + 2 + 2];
+  // ":", count, address, type 00, the data, the checksum, CR LF, built in
+  // the file's room.
+  char* record = room_.Room(1 + 2 + 4 + 2 + 2 * count + 2 + 2);
   auto header = static_cast<std::uint32_t>(address) & 0xFFFF;
   unsigned sum = static_cast<unsigned>(count) + (header >> 8) + (header & 0xFF);
   char* out = record;
@@ -17,15 +54,20 @@ void HexWriter::WriteRecord(std::int32_t address, const std::uint8_t* bytes, std
   out = PutHexByte(out, static_cast<std::uint8_t>(count));
   out = PutHex(out, header, 4);
   out = PutHexByte(out, 0);
-  for (std::size_t k = 0; k < count; ++k) {
-    out = PutHexByte(out, bytes[k]);
-    sum += bytes[k];
+  if (count == kRecordBytes) {
+    sum += PutRecordBytes(out, bytes);
+    out += 2 * kRecordBytes;
+  } else {
+    for (std::size_t k = 0; k < count; ++k) {
+      out = PutHexByte(out, bytes[k]);
+      sum += bytes[k];
+    }
   }
   // The checksum makes the record's bytes sum to 0 modulo 256.
   out = PutHexByte(out, static_cast<std::uint8_t>((256 - sum % 256) % 256));
   *out++ = '\r';
   *out++ = '\n';
-  file_.Write({record, static_cast<std::size_t>(out - record)});
+  room_.Keep(out);
 }
 
 void HexWriter::Statements(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize) {
@@ -66,8 +108,9 @@ void HexWriter::End() {
 }
 
 void HexWriter::Finish() {
-  file_.Write(":00000001FF\r\n");
-  file_.Close();
+  std::string_view last = ":00000001FF\r\n";
+  room_.Keep(PutText(room_.Room(last.size()), last));
+  room_.Close();
 }
 
 }  // namespace tevron

@@ -37,6 +37,7 @@ class HexWriter {
   void RunOn(std::span<const std::uint8_t> bytes);
 
   OutputFile file_;
+  OutputRoom room_{file_};
   // Fewer than 16 bytes wait here for the next statement.
   std::array<std::uint8_t, kRecordBytes> pending_;
   std::size_t pendingCount_ = 0;
