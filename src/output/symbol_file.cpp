@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -73,13 +74,6 @@ char* PadTo(char* start, char* at, std::size_t column) {
   return to;
 }
 
-// A line number's digits as characters of a word, the first in the
-// lowest byte, and their count.
-struct Digits {
-  std::uint64_t word;
-  std::size_t count;
-};
-
 // Line numbers of a program at the limits stay below this: their digits
 // come from two tables, without a test of each digit.
 constexpr std::uint32_t kQuickNumbers = 100000;
@@ -105,20 +99,8 @@ constexpr auto kTripleWords = [] {
   return words;
 }();
 
-// The digits of a number below kQuickNumbers: the thousands without
-// leading zeros, then the rest's three. Past the count the word holds
-// what the next text overwrites.
-Digits QuickDigits(std::uint32_t value) {
-  if (value < 1000) return {kShortWords[value], kShortWords[value] >> 24};
-  std::uint32_t thousands = value / 1000;
-  std::uint32_t head = kShortWords[thousands];
-  std::size_t headCount = head >> 24;
-  std::uint64_t rest = kTripleWords[value - thousands * 1000];
-  return {(head & 0xFFFF) | rest << (8 * headCount), headCount + 3};
-}
-
-// Writes all eight bytes of the word, its lowest first.
-void PutWord(char* at, std::uint64_t word) {
+// Writes the four bytes of the word, its lowest first.
+void PutWord(char* at, std::uint32_t word) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(at, &word, sizeof word);
   } else {
@@ -126,9 +108,27 @@ void PutWord(char* at, std::uint64_t word) {
   }
 }
 
+// Writes the digits of a number below kQuickNumbers at `at` and gives
+// their count: the thousands without leading zeros, then the rest's
+// three, each in one copy of a word. Past the count it writes up to four
+// bytes, which the next text overwrites.
+std::size_t PutQuickDigits(char* at, std::uint32_t value) {
+  if (value < 1000) {
+    PutWord(at, kShortWords[value]);
+    return kShortWords[value] >> 24;
+  }
+  std::uint32_t thousands = value / 1000;
+  std::uint32_t head = kShortWords[thousands];
+  std::size_t headCount = head >> 24;
+  PutWord(at, head);
+  PutWord(at + headCount, kTripleWords[value - thousands * 1000]);
+  return headCount + 3;
+}
+
 // The count of digits of any number.
 std::size_t DecimalDigits(std::uint32_t value) {
-  if (value < kQuickNumbers) return QuickDigits(value).count;
+  if (value < 1000) return kShortWords[value] >> 24;
+  if (value < kQuickNumbers) return (kShortWords[value / 1000] >> 24) + 3;
   std::size_t count = 6;
   for (value /= 1000000; value != 0; value /= 10) ++count;
   return count;
@@ -137,11 +137,7 @@ std::size_t DecimalDigits(std::uint32_t value) {
 // Writes the number's digits at `at`, and may write up to eight bytes
 // from there.
 [[gnu::always_inline]] inline char* PutDecimal(char* at, std::uint32_t value) {
-  if (value < kQuickNumbers) {
-    Digits digits = QuickDigits(value);
-    PutWord(at, digits.word);
-    return at + digits.count;
-  }
+  if (value < kQuickNumbers) return at + PutQuickDigits(at, value);
   char* end = at + DecimalDigits(value);
   for (char* out = end; out != at; value /= 10) *--out = static_cast<char>('0' + value % 10);
   return end;
@@ -153,7 +149,8 @@ char* PutLineEnd(char* at) {
   return at + kCrLf.size();
 }
 
-// Where each column ends, and two blanks later the next begins.
+// Where each column ends, and two blanks later the next begins. A name
+// holds no more characters than count, so no column moves past its own.
 constexpr std::size_t kKindColumn = kSymbolNameLength;
 constexpr std::size_t kValueColumn = kKindColumn + 2 + kKindWidth;
 constexpr std::size_t kMarksColumn = kValueColumn + 2 + 7;
@@ -220,24 +217,22 @@ static_assert(2 * kSymbolCapacity <= 0x10000);
 // value as they come.
 class ValueRows {
  public:
-  // Room for as many as both tables hold, taken once: pages never written
-  // take no memory, where growing would copy the rows each time and hold
-  // the old ones beside the new.
-  ValueRows() { rows_.reserve(2 * kSymbolCapacity); }
+  // Room for as many as both tables hold, taken once and left unset:
+  // pages never written take no memory, where growing would copy the rows
+  // each time and hold the old ones beside the new.
+  ValueRows() : rows_(std::make_unique_for_overwrite<ValueRow[]>(2 * kSymbolCapacity)) {}
 
   void Add(const CrossReferencedName& name) {
     const char*& first = firstNames_[TableOf(name.kind)];
     if (first == nullptr) first = name.name.data();
-    rows_.push_back({static_cast<std::int32_t>(name.name.data() - first), name.value, name.kind,
-                     static_cast<std::uint8_t>(name.name.size())});
+    rows_[count_++] = {static_cast<std::int32_t>(name.name.data() - first), name.value, name.kind,
+                       static_cast<std::uint8_t>(name.name.size())};
     ++low_[name.value & 0xFF];
     ++high_[name.value >> 8];
-    longest_ = std::max(longest_, name.name.size());
   }
 
   const ValueRow& operator[](RowNumber number) const { return rows_[number]; }
   std::string_view Name(const ValueRow& row) const { return {firstNames_[TableOf(row.kind)] + row.name, row.length}; }
-  std::size_t Longest() const { return longest_; }
 
   // The rows' numbers ordered by value, rows of one value in their order:
   // sorted a byte at a time, the low byte first.
@@ -248,9 +243,9 @@ class ValueRows {
       lowStart += std::exchange(low_[b], lowStart);
       highStart += std::exchange(high_[b], highStart);
     }
-    std::vector<RowNumber> byLow(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) byLow[low_[rows_[i].value & 0xFF]++] = static_cast<RowNumber>(i);
-    std::vector<RowNumber> order(rows_.size());
+    std::vector<RowNumber> byLow(count_);
+    for (std::size_t i = 0; i < count_; ++i) byLow[low_[rows_[i].value & 0xFF]++] = static_cast<RowNumber>(i);
+    std::vector<RowNumber> order(count_);
     for (RowNumber i : byLow) order[high_[rows_[i].value >> 8]++] = i;
     return order;
   }
@@ -260,11 +255,11 @@ class ValueRows {
   // definition file share one.
   static std::size_t TableOf(SymbolKind kind) { return kind == SymbolKind::kLabel ? 0 : 1; }
 
-  std::vector<ValueRow> rows_;
+  std::unique_ptr<ValueRow[]> rows_;
+  std::size_t count_ = 0;
   std::array<const char*, 2> firstNames_{};
   std::array<std::uint32_t, 256> low_{};
   std::array<std::uint32_t, 256> high_{};
-  std::size_t longest_ = 0;
 };
 
 // The texts of each file a line names, "FILE:" after a definition and
@@ -331,10 +326,10 @@ class SymbolFileWriter {
  public:
   SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files)
       : room_(file), files_(files),
-        // A name's line as long as the longest definition's (past a name
-        // of the column's width), its copies beyond.
-        nameRoom_(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy),
-        usesRoom_(PlacesRoom(kUsesLabel, "")) {}
+        // A name's line as long as the longest definition's, its copies
+        // beyond, and the first line of its uses.
+        nameRoom_(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy +
+                  PlacesRoom(kUsesLabel, "")) {}
 
   void Header(std::string_view inputFileName) {
     constexpr std::string_view kNotes =
@@ -355,7 +350,7 @@ class SymbolFileWriter {
   // test of the room; each spelling's line has its own.
   void Name(const CrossReferencedName& name) {
     bool several = name.spellings.size() > 1;
-    char* at = NameLine(Ensure(at_, nameRoom_ + name.name.size() + usesRoom_), name, several);
+    char* at = NameLine(Ensure(at_, nameRoom_), name, several);
     if (name.Used()) at = Places(at, kUsesLabel, "", name.uses);
     if (several) {
       for (const Spelling& spelling : name.spellings) {
@@ -372,13 +367,12 @@ class SymbolFileWriter {
     at = PadTo(start, PutText(at, "Nazwa"), kByValueKindColumn);
     at = PutLineEnd(PutText(at, "Rodzaj"));
     // The lines go out in batches, each in one room: every line at most
-    // as long as the longest name's, and the last one's copies beyond it.
-    std::size_t shift = std::max(rows.Longest(), kSymbolNameLength) - kSymbolNameLength;
-    std::size_t longestLine = kByValueKindColumn + 2 + shift + kKindWidth + kLineEnd.size;
+    // this long, and the last one's copies beyond it.
+    constexpr std::size_t kLongestLine = kByValueKindColumn + 2 + kKindWidth + kLineEnd.size;
     std::vector<RowNumber> order = rows.Order();
     for (std::size_t first = 0; first < order.size(); first += kByValueBatch) {
       std::size_t last = std::min(order.size(), first + kByValueBatch);
-      at = Ensure(at, (last - first) * longestLine + kCopy);
+      at = Ensure(at, (last - first) * kLongestLine + kCopy);
       for (std::size_t i = first; i < last; ++i) at = ByValueLine(at, rows, rows[order[i]]);
     }
     at_ = at;
@@ -403,20 +397,18 @@ class SymbolFileWriter {
     return room_.Room(size);
   }
 
-  // Past a name longer than the column, every column stands as much further.
   static char* ByValueLine(char* start, const ValueRows& rows, const ValueRow& row) {
     Put(start, kValueLead);
     PutHexWord(start, row.value);
     char* at = PutShortText(start + kByValueNameColumn + 2, rows.Name(row));
     std::memcpy(at, kBlanks.data(), kBlanks.size());
-    char* columns = start + (std::max<std::size_t>(row.length, kSymbolNameLength) - kSymbolNameLength);
-    return Put(columns + kByValueKindColumn + 2, KindAndLineEnd(row.kind));
+    return Put(start + kByValueKindColumn + 2, KindAndLineEnd(row.kind));
   }
 
   char* NameLine(char* start, const CrossReferencedName& name, bool several) const {
     std::memcpy(start, kBlanks.data(), kBlanks.size());
     PutShortText(start, name.name);
-    char* columns = start + std::max(name.name.size(), kKindColumn);
+    char* columns = start + kKindColumn;
     std::size_t middle = static_cast<std::size_t>(name.kind) * kMarkings + Marking(name.Used(), several);
     std::memcpy(columns, kMiddles[middle].data(), kMiddleCopy);
     PutHexWord(columns + (kValueColumn + 2 - kKindColumn), name.value);
@@ -447,15 +439,18 @@ class SymbolFileWriter {
       bool sameFile = place.file == previous.file;
       previous = place;
       // Mostly a place is in the file of the one before, with a number of
-      // a few digits.
+      // a few digits, and fits the line: written, then moved to the next
+      // line when it does not.
       if (sameFile && place.line < kQuickNumbers) {
-        Digits digits = QuickDigits(place.line);
-        if (at + 1 + digits.count > lineEnd) {
+        *at = ' ';
+        char* end = at + 1 + PutQuickDigits(at + 1, place.line);
+        if (end > lineEnd) [[unlikely]] {
           at = NextPlacesLine(at, label, detail);
           lineEnd = at + kLineWidth - (continuation - 1);
+          *at = ' ';
+          end = at + 1 + PutQuickDigits(at + 1, place.line);
         }
-        PutWord(at, digits.word << 8 | ' ');
-        at += 1 + digits.count;
+        at = end;
         continue;
       }
       if (!sameFile) *at++ = ';';
@@ -490,7 +485,6 @@ class SymbolFileWriter {
   OutputRoom room_;
   FileTexts files_;
   std::size_t nameRoom_;
-  std::size_t usesRoom_;
   char* at_ = nullptr;  // where the next line goes
 };
 

@@ -400,7 +400,7 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
   std::vector<std::uint16_t> found = references.ResolveUses(std::span(starts_).subspan(1));
   for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
   places_.resize(starts_.back());
-  spelledOtherwise_.assign(count, false);
+  spelledOtherwise_.assign(count, 0);
   auto equs = static_cast<std::uint32_t>(equs_.size());
   std::uint32_t equsDefined = 0;
   std::uint32_t labelsDefined = 0;
@@ -411,7 +411,7 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
     places_[starts_[entry]] = definitionNotes.Place();
     if (!definitionNotes.Text().empty()) {
       spelt_.emplace_back(starts_[entry], definitionNotes.Text());
-      spelledOtherwise_[entry] = true;
+      spelledOtherwise_[entry] = 1;
     }
   }
   for (std::uint32_t entry = 0; entry < count; ++entry) ++starts_[entry];
@@ -426,7 +426,7 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
     // A pending use's text is its name when no longer spelling was noted.
     if (useNotes.Text().size() > kSymbolNameLength) {
       spelt_.emplace_back(slot, useNotes.Text());
-      spelledOtherwise_[entry] = true;
+      spelledOtherwise_[entry] = 1;
     }
   }
   std::copy_backward(starts_.begin(), starts_.end() - 1, starts_.end());

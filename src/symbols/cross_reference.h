@@ -336,7 +336,7 @@ class CrossReference::NameWalk {
     name.definition = places.front();
     name.uses = places.subspan(1);
     // Mostly the name is written one way, as the table keeps it.
-    if (!spelledOtherwise_[entry]) [[likely]] {
+    if (spelledOtherwise_[entry] == 0) [[likely]] {
       oneSpelling_ = {name.name, places};
       name.spellings = {&oneSpelling_, 1};
     } else {
@@ -366,7 +366,7 @@ class CrossReference::NameWalk {
   // The rare spelling that is not the table's name, by its place's slot,
   // and whether an entry has any.
   std::vector<std::pair<std::uint32_t, std::string_view>> spelt_;
-  std::vector<bool> spelledOtherwise_;
+  std::vector<std::uint8_t> spelledOtherwise_;
   Spelling oneSpelling_;
   std::vector<Spelling> spellings_;
   std::vector<std::vector<SourcePlace>> spellingPlaces_;
