@@ -26,18 +26,17 @@ namespace tevron {
 // at) and to finish it from: a statement's bytes are final, or else they
 // have the one open field that pass 2 settles.
 struct PassOneRecord {
+  template <typename Item>
+  static std::vector<Item> Reserved(std::size_t count) {
+    std::vector<Item> items;
+    items.reserve(count);
+    return items;
+  }
+
   struct Statement {
     std::uint8_t size;
     bool final;  // pass 2 takes its bytes as they stand
   };
-
-  // Every statement has a byte at least, and an open one two, and all of
-  // them fit the code memory: reserved whole, no vector is ever copied as
-  // it grows, and the pages never written are never touched.
-  PassOneRecord() {
-    statements.reserve(CodeImage::kSize);
-    openFields.reserve(CodeImage::kSize / 2);
-  }
 
   // A statement as encoded, `final` as its code says; `open` as the
   // encoder described it.
@@ -77,12 +76,15 @@ struct PassOneRecord {
     const std::uint8_t* limit_ = room_.get() + CodeImage::kSize;
   };
 
-  std::vector<Statement> statements;  // every encoded statement, in source order
+  // Every statement has a byte at least, and an open one two, and all of
+  // them fit the code memory: reserved whole, in this order, no vector is
+  // ever copied as it grows, and the pages never written are never touched.
+  std::vector<Statement> statements = Reserved<Statement>(CodeImage::kSize);  // in source order
   Bytes bytes;
   // The open field of every statement that is not final, in source order;
   // empty for a DD item whose digits are no hexadecimal number, which no
   // field settles.
-  std::vector<OpenField> openFields;
+  std::vector<OpenField> openFields = Reserved<OpenField>(CodeImage::kSize / 2);
   std::size_t checkedStatements = 0;  // how many statements pass 2 has met
   std::size_t bytesTaken = 0;
   std::size_t openFieldsTaken = 0;

@@ -11,12 +11,12 @@
 namespace tevron {
 
 void CrossReference::NoteStream::StartBlock(std::size_t size) {
-  std::size_t capacity = std::max(kBlockSize, size + kNumbersAfter);
+  std::size_t capacity = std::max(kBlockSize, size + kRoomAfter);
   if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
   blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0});
   at_ = blocks_.back().bytes.get();
   end_ = at_ + capacity;
-  limit_ = end_ - kNumbersAfter;
+  limit_ = end_ - kRoomAfter;
 }
 
 void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
@@ -41,7 +41,7 @@ void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
   bool first = blocks_.empty();
   // A file's mark and its number, the note and its lines on, and the
   // numbers after it.
-  MakeRoom(2 * (1 + kLongestNumber) + kNumbersAfter);
+  MakeRoom(2 * (1 + kLongestNumber) + kRoomAfter);
   if (place.file != place_.file || first) {
     if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
     fileLines_[place_.file] = place_.line;
@@ -84,6 +84,12 @@ class CrossReference::NoteStream::Reader {
       }
     }
     return NextOtherwise(sort);
+  }
+  PackedName Name() {
+    PackedName name;
+    std::memcpy(&name, at_, sizeof name);
+    at_ += sizeof name;
+    return name;
   }
   std::uint32_t Number() {
     std::uint32_t value = 0;
@@ -161,9 +167,8 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
     uses_.PutNumber(static_cast<std::uint32_t>(found - 1));
     return;
   }
-  // The name goes in as the text of the note after it.
-  if (spelling.size() <= kSymbolNameLength) uses_.PutText(key.Name());
   uses_.Put(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), place_);
+  uses_.PutName(key.Packed());
 }
 
 // Code of more bytes, or away from where the last line's ended, as the
@@ -259,8 +264,8 @@ std::vector<std::uint16_t> CrossReference::ResolveUses(std::span<std::uint32_t> 
       note(equs + notes.Number());
       continue;
     }
-    // A pending use's name is its text, cut as the use's own lookup cut it.
-    NameKey key = NameKey::Cut(notes.Text());
+    // A pending use's name, as the use's own lookup cut it.
+    NameKey key = NameKey::OfPacked(notes.Name());
     auto rule = static_cast<NameRule>(sort - kPendingUse);
     std::size_t equ = rule == NameRule::kLabel ? 0 : symbols_.equs.NumberOf(key);
     std::size_t label = rule == NameRule::kEqu ? 0 : symbols_.labels.NumberOf(key);
@@ -418,13 +423,18 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
   NoteStream::Reader useNotes(references.uses_);
   std::size_t use = 0;
   for (std::uint8_t sort = 0; useNotes.Next(sort);) {
-    if (sort < kPendingUse) useNotes.Number();  // the entry, which `found` holds
+    // The entry, or the name it was looked up by, which `found` settles.
+    if (sort < kPendingUse) {
+      useNotes.Number();
+    } else {
+      useNotes.Name();
+    }
     std::uint16_t entry = found[use++];
     if (entry == kNoEntry) continue;
     std::uint32_t slot = starts_[entry]++;
     places_[slot] = useNotes.Place();
-    // A pending use's text is its name when no longer spelling was noted.
-    if (useNotes.Text().size() > kSymbolNameLength) {
+    // A text before a use is a spelling longer than its name.
+    if (!useNotes.Text().empty()) {
       spelt_.emplace_back(slot, useNotes.Text());
       spelledOtherwise_[entry] = 1;
     }

@@ -8,7 +8,9 @@
 // EQU of the same name, included).
 #pragma once
 
+#include <algorithm>
 #include <compare>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -182,6 +184,12 @@ class CrossReference {
       }
       PutFar(sort, place);
     }
+    // A name as a key packs it, right after the note it belongs to, in
+    // the room it left: read back as it stands, with no text to pack again.
+    void PutName(const PackedName& name) {
+      std::memcpy(at_, &name, sizeof name);
+      at_ += sizeof name;
+    }
     // At most two of them, right after the note they belong to, in the
     // room it left.
     void PutNumber(std::uint32_t value) {
@@ -214,7 +222,8 @@ class CrossReference {
     static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
     // A number takes 5 bytes at most.
     static constexpr std::size_t kLongestNumber = 5;
-    static constexpr std::size_t kNumbersAfter = 2 * kLongestNumber;
+    // What a note may have after it: two numbers, or a name.
+    static constexpr std::size_t kRoomAfter = std::max(2 * kLongestNumber, sizeof(PackedName));
 
     struct Block {
       std::unique_ptr<std::uint8_t[]> bytes;
@@ -237,13 +246,13 @@ class CrossReference {
     // in a file of its own.
     std::uint8_t* at_ = nullptr;
     std::uint8_t* end_ = nullptr;
-    std::uint8_t* limit_ = nullptr;  // a note that starts before it has room for the numbers after it
+    std::uint8_t* limit_ = nullptr;  // a note that starts before it has room for what follows it
     SourcePlace place_;
     std::vector<std::uint32_t> fileLines_;  // the last line in each file left
   };
 
   // The sorts of the notes of uses; the pending ones are names no entry
-  // was found for for good yet, one sort per rule.
+  // was found for for good yet, one sort per rule, each with its name.
   static constexpr std::uint8_t kUseOfEqu = 0;
   static constexpr std::uint8_t kUseOfLabel = 1;
   static constexpr std::uint8_t kPendingUse = 2;  // plus the rule

@@ -41,6 +41,8 @@ PackedName::PackedName(std::string_view name) {
 NameKey::NameKey(std::string_view name, bool canMatch)
     : name_(name), hash_(HashName(name_)), canMatch_(canMatch) {}
 
+NameKey::NameKey(const PackedName& name) : name_(name), hash_(HashName(name_)), canMatch_(true) {}
+
 SymbolTable::SymbolTable(ErrorCode fullError)
     : fullError_(fullError),
       entries_(new SymbolEntry[kSymbolCapacity]),

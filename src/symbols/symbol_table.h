@@ -70,6 +70,8 @@ class NameKey {
   // A name that must match in full: one longer than 10 characters matches
   // no entry.
   static NameKey Exact(std::string_view name) { return NameKey(name, name.size() <= kSymbolNameLength); }
+  // A name as a key cut it before.
+  static NameKey OfPacked(const PackedName& name) { return NameKey(name); }
 
   std::string_view Name() const { return name_.View(); }
   const PackedName& Packed() const { return name_; }
@@ -78,6 +80,7 @@ class NameKey {
 
  private:
   NameKey(std::string_view name, bool canMatch);
+  explicit NameKey(const PackedName& name);
 
   PackedName name_;
   std::uint32_t hash_;
