@@ -9,204 +9,218 @@
 namespace tevron {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// One bit for each character of a line: bit i % 64 of word i / 64 stands
+// for character i. Each block of sixteen characters gives sixteen bits,
+// stored side by side as they come.
+constexpr std::size_t kWordBits = 64;
+constexpr std::size_t kLineBlocks = (kMaxLineLength + kBlockBytes) / kBlockBytes;
+struct LineBits {
+  std::array<std::uint16_t, kLineBlocks> blocks;
 
-// True when the four characters at `at` are a blank and the letters of
-// `word` in either case. Only for text outside quotes, where the case is
-// folded.
-bool HasBlankAndLetters(const char* at, const char (&word)[4]) {
-  return IsBlank(at[0]) && UpperAscii(at[1]) == word[0] && UpperAscii(at[2]) == word[1] &&
-         UpperAscii(at[3]) == word[2];
+  std::uint64_t Word(std::size_t k) const {
+    std::uint64_t word;
+    std::memcpy(&word, blocks.data() + k * (kWordBits / kBlockBytes), sizeof word);
+    return word;
+  }
+  void ClearWord(std::size_t k) { std::memset(blocks.data() + k * (kWordBits / kBlockBytes), 0, sizeof(std::uint64_t)); }
+};
+static_assert(std::endian::native == std::endian::little, "the blocks' bits make one word");
+
+// The first character in [from, to) whose bit, flipped by `flip`, is set;
+// or `to`. Bits behind `to` are never used.
+std::size_t FirstMarked(const LineBits& bits, std::uint64_t flip, std::size_t from, std::size_t to) {
+  std::size_t k = from / kWordBits;
+  std::uint64_t word = (bits.Word(k) ^ flip) & (~std::uint64_t{0} << (from % kWordBits));
+  for (;;) {
+    if (word != 0) return std::min(kWordBits * k + static_cast<std::size_t>(std::countr_zero(word)), to);
+    if (kWordBits * ++k >= to) return to;
+    word = bits.Word(k) ^ flip;
+  }
 }
 
-// A character as the line is normalised, inside or outside quotes.
-char Normalised(char c, bool inQuotes) {
-  if (c == '\t') return ' ';
-  return inQuotes ? c : UpperAscii(c);
+// The position behind the last character in [from, to) whose bit, flipped
+// by `flip`, is set; or `from`. Bits behind `to` are never used.
+std::size_t EndOfLastMarked(const LineBits& bits, std::uint64_t flip, std::size_t from, std::size_t to) {
+  if (to <= from) return from;
+  std::size_t k = (to - 1) / kWordBits;
+  std::uint64_t word = (bits.Word(k) ^ flip) & (~std::uint64_t{0} >> (kWordBits - 1 - (to - 1) % kWordBits));
+  for (;;) {
+    if (word != 0) return std::max(kWordBits * k + static_cast<std::size_t>(std::bit_width(word)), from);
+    if (kWordBits * k <= from) return from;
+    word = bits.Word(--k) ^ flip;
+  }
 }
+
+// Bit i set where an odd number of the quotes at 0 to i are set, in one
+// word of the line: between a quote and the next. `carry` says whether the
+// words before left a quote open, and is updated.
+std::uint64_t Quoted(std::uint64_t quotes, std::uint64_t& carry) {
+  for (unsigned shift = 1; shift < kWordBits; shift *= 2) quotes ^= quotes << shift;
+  quotes ^= carry;
+  carry = quotes >> (kWordBits - 1) != 0 ? ~std::uint64_t{0} : 0;
+  return quotes;
+}
+
+// True when the text at `at` begins with `word`.
+template <std::size_t kSize>
+bool HoldsAt(const char* at, const char (&word)[kSize]) {
+  return std::memcmp(at, word, kSize - 1) == 0;
+}
+
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
 }  // namespace
 
+// What the walk over the line marks, one bit a character. The bits behind
+// the line's end may be set, but for `quotes`; the words behind the line's
+// last word are never read.
+struct ScannedLine::Marks {
+  LineBits quotes;
+  LineBits semicolons;
+  LineBits blanks;       // blanks and TABs
+  LineBits labelEnds;    // blanks, TABs and colons
+  LineBits rareLetters;  // G and Q in either case, where " ORG " and " EQU " may stand
+  std::size_t words;
+  bool anyQuote;
+  bool anyRareLetter;
+};
+
 void ScannedLine::Scan(std::string_view raw) {
-  size_ = std::min(raw.size(), kMaxLineLength);
-  // Whole blocks are copied: the reader leaves room to read behind a line.
-  for (std::size_t at = 0; at < size_; at += kBlockBytes) StoreBlock(raw_.data() + at, LoadBlock(raw.data() + at));
-  hasEndWord_ = hasOrgWord_ = hasEquWord_ = beginsWithEnd_ = false;
-  normalisedEnd_ = 0;
+  const std::size_t size = std::min(raw.size(), kMaxLineLength);
+  size_ = size;
   labelEnd_ = restStart_ = statementStart_ = statementEnd_ = 0;
   hasLabelField_ = false;
-  if (size_ == 0) {
+  if (size == 0) {
     kind_ = LineKind::kEmpty;
     return;
   }
+  Marks marks;
+  CopyAndMark(raw.data(), size, marks);
+  if (marks.anyQuote) KeepQuotedCase(marks);
   if (raw_[0] == ';') {
     // Never an END, ORG or EQU line: nothing more to find.
     kind_ = LineKind::kComment;
     return;
   }
-  hasLabelField_ = !IsBlank(raw_[0]);
-  std::size_t commentAt = FindWordsUnlessQuoted(0) ? WalkWithQuotes() : WalkWithoutQuotes();
-
-  std::size_t first = FirstNonBlank(0, normalisedEnd_);
-  beginsWithEnd_ = first + 3 <= normalisedEnd_ && text_[first] == 'E' && text_[first + 1] == 'N' &&
-                   text_[first + 2] == 'D';
-  if (beginsWithEnd_ && !hasEndWord_) hasEndWord_ = Text().find(" END") != std::string_view::npos;
-
-  statementEnd_ = std::max(commentAt, restStart_);
-  statementStart_ = FirstNonBlank(restStart_, statementEnd_);
-  statementEnd_ = EndOfLastNonBlank(statementStart_, statementEnd_);
-  Classify();
-}
-
-// The first position in [from, to) of the normalised text that holds no
-// blank, or `to`.
-std::size_t ScannedLine::FirstNonBlank(std::size_t from, std::size_t to) const {
-  return FindInBlocks(text_.data(), from, to, [](ByteBlock b) { return b != ' '; });
-}
-
-// The position behind the last character in [from, to) of the normalised
-// text that is no blank, or `from`.
-std::size_t ScannedLine::EndOfLastNonBlank(std::size_t from, std::size_t to) const {
-  while (to > from) {
-    std::size_t at = to - from > kBlockBytes ? to - kBlockBytes : from;
-    std::uint32_t others = MarksBefore(MarkBits(LoadBlock(text_.data() + at) != ' '), at, to);
-    if (others != 0) return at + static_cast<std::size_t>(std::bit_width(others));
-    to = at;
-  }
-  return from;
-}
-
-// Looks for " ORG " and " EQU " on the raw text from `from` on, as long as
-// no quote stands there: outside quotes the words are a blank (or TAB), the
-// letters in either case, and another blank. Each block of sixteen bytes is
-// searched for a quote and for the G of ORG and the Q of EQU, which are
-// rare in text, and each letter found is tested as part of its word. Gives
-// true at the first quote: the exact walk then decides everything.
-bool ScannedLine::FindWordsUnlessQuoted(std::size_t from) {
-  const char* raw = raw_.data();
-  for (std::size_t block = from; block < size_; block += kBlockBytes) {
-    // Upper and lower case alike; a quote stays a quote (and a character 7
-    // is taken for one, which only costs the exact walk).
-    ByteBlock folded = LoadBlock(raw + block) | 0x20;
-    std::uint32_t marks = MarksBefore(MarkBits((folded == '\'') | (folded == 'g') | (folded == 'q')), block, size_);
-    for (; marks != 0; marks &= marks - 1) {
-      std::size_t i = block + FirstBit(marks);
-      char letter = static_cast<char>(raw[i] | 0x20);
-      if (letter == '\'') return true;
-      // The word's blank stands 3 places before a G, 2 before a Q.
-      std::size_t offset = letter == 'g' ? 3 : 2;
-      std::size_t blank = i - offset;
-      if (i < from + offset || blank + 4 >= size_ || !IsBlank(raw[blank + 4])) continue;
-      if (letter == 'g') {
-        hasOrgWord_ = hasOrgWord_ || HasBlankAndLetters(raw + blank, "ORG");
-      } else {
-        hasEquWord_ = hasEquWord_ || HasBlankAndLetters(raw + blank, "EQU");
-      }
-    }
-  }
-  return false;
-}
-
-// Without a quote in the line, every character is outside quotes: the case
-// is folded everywhere and the comment starts at the first ";" after the
-// label field.
-std::size_t ScannedLine::WalkWithoutQuotes() {
+  // Column 1 is a blank's when bit 0 of the blanks is set.
+  hasLabelField_ = (marks.blanks.blocks[0] & 1u) == 0;
+  std::size_t restStart = 0;
   if (hasLabelField_) {
-    labelEnd_ = FindInBlocks(raw_.data(), 0, size_, [](ByteBlock b) { return (b == ':') | (b == ' ') | (b == '\t'); });
-    restStart_ = labelEnd_ < size_ ? labelEnd_ + 1 : size_;
+    labelEnd_ = FirstMarked(marks.labelEnds, 0, 0, size);
+    restStart = std::min(labelEnd_ + 1, size);
   }
-  std::size_t commentAt = FindInBlocks(raw_.data(), restStart_, size_, [](ByteBlock b) { return b == ';'; });
-  FoldUpTo(commentAt);
-  return commentAt;
+  restStart_ = restStart;
+  std::size_t commentAt = FindComment(marks, restStart);
+  std::size_t statementStart = FirstMarked(marks.blanks, kAll, restStart, commentAt);
+  statementStart_ = statementStart;
+  statementEnd_ = EndOfLastMarked(marks.blanks, kAll, statementStart, commentAt);
+  // The first character that is no blank: column 1's with a label field,
+  // else the statement's.
+  std::size_t first = hasLabelField_ ? 0 : statementStart;
+  bool beginsWithEnd = first + 3 <= commentAt && HoldsAt(text_.data() + first, "END");
+  kind_ = Classify(beginsWithEnd, marks.anyRareLetter ? FindWords(marks) : LineKind::kStatement);
 }
 
-// Folds the case from normalisedEnd_ up to `end`, where no quote stands:
-// a to z upper-cased, TABs made blanks, sixteen characters at a time.
-void ScannedLine::FoldUpTo(std::size_t end) const {
-  for (std::size_t at = normalisedEnd_; at < end; at += kBlockBytes) {
-    ByteBlock block = LoadBlock(raw_.data() + at);
-    ByteBlock lower = (block >= 'a') & (block <= 'z');
-    block -= lower & 0x20;
-    block ^= (block == '\t') & ('\t' ^ ' ');
-    StoreBlock(text_.data() + at, block);
+// One walk over the line in blocks of sixteen: the raw bytes are copied,
+// normalised as if no quote stood in the line (a to z upper-cased, TABs
+// made blanks), and every character the scanner looks for is marked.
+inline void ScannedLine::CopyAndMark(const char* from, std::size_t size, Marks& marks) {
+  marks.words = (size + kWordBits - 1) / kWordBits;
+  std::size_t lastWord = marks.words - 1;
+  marks.quotes.ClearWord(lastWord);
+  marks.semicolons.ClearWord(lastWord);
+  marks.blanks.ClearWord(lastWord);
+  marks.labelEnds.ClearWord(lastWord);
+  marks.rareLetters.ClearWord(lastWord);
+  // The marks of every block and of all but the last: what the last holds
+  // behind the line's end is no quote and no letter.
+  std::uint32_t quotes = 0;
+  std::uint32_t quotesBefore = 0;
+  std::uint32_t rareLetters = 0;
+  std::uint32_t rareLettersBefore = 0;
+  std::size_t block = 0;
+  for (std::size_t at = 0; at < size; at += kBlockBytes, ++block) {
+    ByteBlock bytes = LoadBlock(from + at);
+    StoreBlock(raw_.data() + at, bytes);
+    // a to z are the bytes below 'a' + 26 once 'a' is moved to the lowest
+    // signed byte, which one signed comparison finds.
+    ByteMarks lower = reinterpret_cast<ByteMarks>(bytes + (0x80 - 'a')) < static_cast<signed char>(-0x80 + 26);
+    ByteBlock text = bytes - (reinterpret_cast<ByteBlock>(lower) & 0x20);
+    ByteMarks tab = bytes == '\t';
+    text ^= reinterpret_cast<ByteBlock>(tab) & ('\t' ^ ' ');
+    StoreBlock(text_.data() + at, text);
+    ByteMarks blank = text == ' ';
+    quotesBefore = quotes;
+    rareLettersBefore = rareLetters;
+    std::uint32_t blockQuotes = MarkBits(bytes == '\'');
+    std::uint32_t blockRareLetters = MarkBits((text == 'G') | (text == 'Q'));
+    quotes |= blockQuotes;
+    rareLetters |= blockRareLetters;
+    marks.quotes.blocks[block] = static_cast<std::uint16_t>(blockQuotes);
+    marks.semicolons.blocks[block] = static_cast<std::uint16_t>(MarkBits(bytes == ';'));
+    marks.blanks.blocks[block] = static_cast<std::uint16_t>(MarkBits(blank));
+    marks.labelEnds.blocks[block] = static_cast<std::uint16_t>(MarkBits(blank | (bytes == ':')));
+    marks.rareLetters.blocks[block] = static_cast<std::uint16_t>(blockRareLetters);
   }
-  normalisedEnd_ = end;
+  auto inLine = static_cast<std::uint16_t>(FirstBytes(size - kBlockBytes * (block - 1)));
+  marks.quotes.blocks[block - 1] &= inLine;
+  marks.anyQuote = (quotesBefore | marks.quotes.blocks[block - 1]) != 0;
+  marks.anyRareLetter = (rareLettersBefore | (marks.rareLetters.blocks[block - 1] & inLine)) != 0;
 }
 
-// With a quote in the line, one count of quotes from column 1 decides the
-// case and another from the start of the rest decides where the comment
-// starts (they differ when the label field holds a quote).
-std::size_t ScannedLine::WalkWithQuotes() {
-  hasOrgWord_ = hasEquWord_ = false;
-  const char* raw = raw_.data();
-  char* text = text_.data();
-  bool inLabel = hasLabelField_;
-  bool inQuotes = false;
-  bool restQuotes = false;
-  std::size_t commentAt = size_;
-  std::size_t i = 0;
-  for (; i < size_; ++i) {
-    char c = raw[i];
-    if (c == '\'') inQuotes = !inQuotes;
-    c = Normalised(c, inQuotes);
-    text[i] = c;
-    if (inLabel) {
-      if (c == ':' || c == ' ') {
-        labelEnd_ = i;
-        restStart_ = i + 1;
-        inLabel = false;
-      }
-    } else if (c == '\'') {
-      restQuotes = !restQuotes;
-    } else if (c == ';' && !restQuotes) {
-      commentAt = i;
-      ++i;
-      break;
+// Between a quote and the next, counted from column 1, letters keep their
+// case: they are given back as read.
+void ScannedLine::KeepQuotedCase(const Marks& marks) {
+  std::uint64_t carry = 0;
+  for (std::size_t k = 0; k < marks.words; ++k) {
+    for (std::uint64_t bits = Quoted(marks.quotes.Word(k), carry); bits != 0; bits &= bits - 1) {
+      std::size_t i = kWordBits * k + static_cast<std::size_t>(std::countr_zero(bits));
+      if (i < size_) text_[i] = raw_[i] == '\t' ? ' ' : raw_[i];
     }
   }
-  if (inLabel) labelEnd_ = restStart_ = size_;
-  normalisedEnd_ = i;
-  std::string_view statementPart(text, i);
-  hasOrgWord_ = statementPart.find(" ORG ") != std::string_view::npos;
-  hasEquWord_ = statementPart.find(" EQU ") != std::string_view::npos;
-  // The comment, too, may make the line an ORG or EQU line; where it holds
-  // no quote it is searched like a line without quotes.
-  if (!hasOrgWord_ && i < size_ && (inQuotes || FindWordsUnlessQuoted(i))) {
-    std::string_view all = Text();
-    hasOrgWord_ = all.find(" ORG ") != std::string_view::npos;
-    hasEquWord_ = all.find(" EQU ") != std::string_view::npos;
-  }
-  return commentAt;
 }
 
-void ScannedLine::Classify() {
-  if (hasEndWord_ && beginsWithEnd_) {
-    kind_ = LineKind::kEnd;
-  } else if (hasOrgWord_) {
-    kind_ = LineKind::kOrg;
-  } else if (hasEquWord_) {
-    kind_ = LineKind::kEqu;
-  } else if (hasLabelField_ && LabelField() == "INCLUDE") {
-    kind_ = LineKind::kInclude;
-  } else {
-    kind_ = LineKind::kStatement;
+// The comment starts at the first ";" after the label field that stands
+// outside quotes, counted from the start of the rest (which differs from
+// the count for the case when the label field holds a quote); or size_.
+inline std::size_t ScannedLine::FindComment(const Marks& marks, std::size_t restStart) const {
+  if (!marks.anyQuote) return FirstMarked(marks.semicolons, 0, restStart, size_);
+  std::uint64_t carry = 0;
+  std::uint64_t fromRest = kAll << (restStart % kWordBits);
+  for (std::size_t k = restStart / kWordBits; kWordBits * k < size_; ++k, fromRest = kAll) {
+    std::uint64_t quoted = Quoted(marks.quotes.Word(k) & fromRest, carry);
+    std::uint64_t open = marks.semicolons.Word(k) & fromRest & ~quoted;
+    if (open != 0) return std::min(kWordBits * k + static_cast<std::size_t>(std::countr_zero(open)), size_);
   }
+  return size_;
 }
 
-std::string_view ScannedLine::Text() const {
-  if (normalisedEnd_ == size_) return {text_.data(), size_};
-  const char* raw = raw_.data();
-  bool inQuotes = std::count(raw, raw + normalisedEnd_, '\'') % 2 != 0;
-  if (!inQuotes && std::find(raw + normalisedEnd_, raw + size_, '\'') == raw + size_) {
-    FoldUpTo(size_);
-  } else {
-    for (std::size_t i = normalisedEnd_; i < size_; ++i) {
-      if (raw[i] == '\'') inQuotes = !inQuotes;
-      text_[i] = Normalised(raw[i], inQuotes);
+// " ORG " or " EQU " anywhere in the normalised line makes an ORG or EQU
+// line, ORG first; they are looked for at the G of ORG and the Q of EQU,
+// which are rare in text.
+LineKind ScannedLine::FindWords(const Marks& marks) const {
+  const char* text = text_.data();
+  LineKind found = LineKind::kStatement;
+  for (std::size_t k = 0; k < marks.words; ++k) {
+    for (std::uint64_t bits = marks.rareLetters.Word(k); bits != 0; bits &= bits - 1) {
+      std::size_t i = kWordBits * k + static_cast<std::size_t>(std::countr_zero(bits));
+      // The word's blank stands 3 places before a G, 2 before a Q.
+      bool org = text[i] == 'G';
+      std::size_t blank = org ? i - 3 : i - 2;
+      if (i < (org ? 3 : 2) || blank + 4 >= size_) continue;
+      if (org && HoldsAt(text + blank, " ORG ")) return LineKind::kOrg;
+      if (!org && HoldsAt(text + blank, " EQU ")) found = LineKind::kEqu;
     }
-    normalisedEnd_ = size_;
   }
-  return {text_.data(), size_};
+  return found;
+}
+
+// The line tests in their order: END, ORG, EQU, INCLUDE.
+inline LineKind ScannedLine::Classify(bool beginsWithEnd, LineKind words) const {
+  if (beginsWithEnd && Text().find(" END") != std::string_view::npos) return LineKind::kEnd;
+  if (words != LineKind::kStatement) return words;
+  if (hasLabelField_ && LabelField() == "INCLUDE") return LineKind::kInclude;
+  return LineKind::kStatement;
 }
 
 }  // namespace tevron

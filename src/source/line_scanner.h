@@ -32,7 +32,7 @@ class ScannedLine {
   // The line exactly as read.
   std::string_view Raw() const { return {raw_.data(), size_}; }
   // The whole line normalised.
-  std::string_view Text() const;
+  std::string_view Text() const { return {text_.data(), size_}; }
 
   // For a statement line. The label field runs from column 1 up to the
   // first ":" or blank (or the end of the line); a line that begins with a
@@ -46,27 +46,19 @@ class ScannedLine {
   std::string_view Statement() const { return {text_.data() + statementStart_, statementEnd_ - statementStart_}; }
 
  private:
-  std::size_t FirstNonBlank(std::size_t from, std::size_t to) const;
-  std::size_t EndOfLastNonBlank(std::size_t from, std::size_t to) const;
-  bool FindWordsUnlessQuoted(std::size_t from);
-  std::size_t WalkWithoutQuotes();
-  std::size_t WalkWithQuotes();
-  void FoldUpTo(std::size_t end) const;
-  void Classify();
+  struct Marks;
+  void CopyAndMark(const char* from, std::size_t size, Marks& marks);
+  void KeepQuotedCase(const Marks& marks);
+  std::size_t FindComment(const Marks& marks, std::size_t restStart) const;
+  LineKind FindWords(const Marks& marks) const;
+  LineKind Classify(bool beginsWithEnd, LineKind words) const;
 
   // Room behind the text for the last block of sixteen bytes; what stands
   // there is read and never used.
   std::array<char, kMaxLineLength + kReadBehind> raw_{};
-  // Normalised up to normalisedEnd_; the comment of a statement is
-  // normalised only when the whole text is asked for.
-  mutable std::array<char, kMaxLineLength + kReadBehind> text_{};
-  mutable std::size_t normalisedEnd_ = 0;
+  std::array<char, kMaxLineLength + kReadBehind> text_{};
   std::size_t size_ = 0;
   LineKind kind_ = LineKind::kEmpty;
-  bool hasEndWord_ = false;
-  bool hasOrgWord_ = false;
-  bool hasEquWord_ = false;
-  bool beginsWithEnd_ = false;
   bool hasLabelField_ = false;
   std::size_t labelEnd_ = 0;
   std::size_t restStart_ = 0;

@@ -198,6 +198,37 @@ TEST(ScannedLine, ClassifiesInTheOrderOfTheLineTests) {
   for (const Case& c : cases) EXPECT_EQ(Scanned(c.raw).Kind(), c.kind) << c.raw;
 }
 
+// A line is looked at 64 characters at a time: what runs across those
+// boundaries, a quoted text that is still open included, is found alike.
+TEST(ScannedLine, FindsFieldsAcrossLongLines) {
+  struct Case {
+    std::string raw;
+    LineKind kind;
+    std::string label;
+    std::string statement;
+  };
+  const std::string as(60, 'a');
+  const std::string blanks(100, ' ');
+  const Case cases[] = {
+      {std::string(62, ' ') + " org 5", LineKind::kOrg, "", "ORG 5"},
+      {std::string(61, ' ') + "X EQU 5", LineKind::kEqu, "", "X EQU 5"},
+      {"X DB '" + as + ";'" + " ; 'b;", LineKind::kStatement, "X", "DB '" + as + ";'"},
+      {"X DB '" + as + as + as + ";' ; c", LineKind::kStatement, "X", "DB '" + as + as + as + ";'"},
+      {std::string(70, 'L') + ": nop", LineKind::kStatement, std::string(70, 'L'), "NOP"},
+      {"L" + blanks + "nop" + blanks + "; c", LineKind::kStatement, "L", "NOP"},
+      {blanks + blanks + "end", LineKind::kEnd, "", "END"},
+      {" nop" + blanks + blanks + "  '", LineKind::kStatement, "", "NOP" + blanks + blanks + "  '"},
+  };
+  for (const Case& c : cases) {
+    ScannedLine line = Scanned(c.raw);
+    EXPECT_EQ(line.Kind(), c.kind) << c.raw;
+    EXPECT_EQ(line.LabelField(), c.label) << c.raw;
+    EXPECT_EQ(line.Statement(), c.statement) << c.raw;
+  }
+  EXPECT_EQ(Scanned(" db '" + as + "' " + as).Text(), " DB '" + as + "' " + std::string(60, 'A'));
+  EXPECT_EQ(Scanned(" db '" + as + as + as + "' x").Text(), " DB '" + as + as + as + "' X");
+}
+
 const SearchFolders kShipped{.sourceFolder = "", .shippedFolders = {"defs"}};
 
 TEST(FindNamedFile, TriesTheNameAsWrittenThenIgnoringCaseThenTheFallbackFolders) {
