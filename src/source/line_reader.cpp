@@ -9,7 +9,6 @@ namespace tevron {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-constexpr char kEndOfFile = 26;
 
 // The first CR, LF or character 26 in [begin, end), or end, sixteen bytes
 // at a time. The block buffer has room behind its end for the last sixteen,
@@ -17,7 +16,7 @@ constexpr char kEndOfFile = 26;
 const char* FindLineEnd(const char* begin, const char* end) {
   for (const char* block = begin; block < end; block += kBlockBytes) {
     ByteBlock bytes = LoadBlock(block);
-    std::uint32_t ends = MarkBits((bytes == '\r') | (bytes == '\n') | (bytes == kEndOfFile));
+    std::uint32_t ends = MarkBits((bytes == '\r') | (bytes == '\n') | (bytes == LineReader::kEndOfFile));
     if (ends != 0) return block + FirstBit(ends);
   }
   return end;
@@ -38,11 +37,6 @@ bool LineReader::Refill() {
   std::memset(buffer_.get() + filled_, 0, kReadBehind);
   if (count == 0) streamEnded_ = true;
   return count > 0;
-}
-
-bool LineReader::AtEnd() {
-  if (position_ == filled_ && !Refill()) return true;
-  return buffer_[position_] == kEndOfFile;
 }
 
 void LineReader::Carry(const char* text, std::size_t size) {

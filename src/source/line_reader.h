@@ -18,12 +18,18 @@ namespace tevron {
 
 class LineReader {
  public:
+  // The character that ends the file wherever it stands.
+  static constexpr char kEndOfFile = 26;
+
   // `readError` is the error raised when the file fails in the middle.
   LineReader(std::unique_ptr<InputStream> stream, ErrorCode readError);
 
   // True when no further line can be read: the end of the file, or a
   // character 26, is next.
-  bool AtEnd();
+  bool AtEnd() {
+    if (position_ == filled_ && !Refill()) return true;
+    return buffer_[position_] == kEndOfFile;
+  }
 
   // The next line as it stands in the file, without its line end; an empty
   // line when the file has no further line. The text stays valid until the

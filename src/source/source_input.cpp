@@ -27,13 +27,15 @@ void SourceInput::OpenMain(Host& host) {
 
 const ScannedLine& SourceInput::ReadLine() {
   fromInclude_ = include_.has_value();
-  if (fromInclude_) {
-    ++includeLineNumber_;
-    line_.Scan(ReadingInclude(includeLineNumber_, [&] { return include_->ReadLine(); }));
-  } else {
-    ++mainLineNumber_;
-    line_.Scan(main_->ReadLine());
-  }
+  if (fromInclude_) return ReadIncludeLine();
+  ++mainLineNumber_;
+  line_.Scan(main_->ReadLine());
+  return line_;
+}
+
+const ScannedLine& SourceInput::ReadIncludeLine() {
+  ++includeLineNumber_;
+  line_.Scan(ReadingInclude(includeLineNumber_, [&] { return include_->ReadLine(); }));
   return line_;
 }
 
@@ -53,13 +55,12 @@ bool SourceInput::OpenInclude(Host& host, const std::string& name) {
   return true;
 }
 
-bool SourceInput::CloseExhaustedInclude() {
-  if (!include_ || !ReadingInclude(includeLineNumber_ + 1, [&] { return include_->AtEnd(); })) return false;
+bool SourceInput::CloseIncludeAtItsEnd() {
+  if (!ReadingInclude(includeLineNumber_ + 1, [&] { return include_->AtEnd(); })) return false;
   include_.reset();
   return true;
 }
 
-bool SourceInput::Exhausted() { return !include_ && main_->AtEnd(); }
 
 SourceLocation SourceInput::Location() const {
   if (fromInclude_) return {includeFileName_, includeLineNumber_, std::string(line_.Raw()), includePath_, mainLineNumber_};

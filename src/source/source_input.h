@@ -46,10 +46,10 @@ class SourceInput {
   // Where the included file was found.
   const std::string& IncludePath() const { return includePath_; }
   // Closes the included file once it has no further line; true when it did.
-  bool CloseExhaustedInclude();
+  bool CloseExhaustedInclude() { return include_ && CloseIncludeAtItsEnd(); }
   // True when the pass has no further line: the main source is at its end
   // and no included file is open.
-  bool Exhausted();
+  bool Exhausted() { return !include_ && main_->AtEnd(); }
 
   // The main-source line last read, counted from 1 since the file was opened.
   std::size_t MainLineNumber() const { return mainLineNumber_; }
@@ -74,6 +74,10 @@ class SourceInput {
 
  private:
   LineReader& CurrentReader() { return include_ ? *include_ : *main_; }
+  // The included file's reads, apart: the main source's lines do not pay
+  // for the handling of a failed read.
+  [[gnu::noinline]] const ScannedLine& ReadIncludeLine();
+  [[gnu::noinline]] bool CloseIncludeAtItsEnd();
   // A read of the included file that fails is reported at the line that
   // was to be read.
   template <typename Read>
