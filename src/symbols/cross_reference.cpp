@@ -466,15 +466,27 @@ std::span<const Spelling> CrossReference::NameWalk::Spell(std::uint32_t entry, s
   return spellings_;
 }
 
-void CrossReference::ForEachLabel(
-    const std::function<void(std::string_view, std::uint16_t, SourcePlace)>& visit) const {
-  std::size_t labels = 0;
-  NoteStream::Reader notes(definitions_);
-  for (std::uint8_t sort = 0; notes.Next(sort);) {
+CrossReference::LabelReader::LabelReader(const CrossReference& references)
+    : labels_(references.symbols_.labels), notes_(std::make_unique<NoteStream::Reader>(references.definitions_)) {}
+
+CrossReference::LabelReader::~LabelReader() = default;
+
+std::span<const CrossReference::LabelReader::Label> CrossReference::LabelReader::Next(Room& room) {
+  // Read in copies of their own, which the labels written to `room`
+  // cannot be taken to change.
+  NoteStream::Reader notes = std::move(*notes_);
+  std::size_t read = read_;
+  std::span<const SymbolEntry> entries = labels_.Entries();
+  std::size_t filled = 0;
+  for (std::uint8_t sort = 0; filled < room.size() && notes.Next(sort);) {
     if (sort != kLabelDefined) continue;
-    const SymbolEntry& entry = symbols_.labels.EntryNumbered(++labels);
-    visit(entry.Name(), entry.value, notes.Place());
+    ++read;
+    const SymbolEntry& entry = read <= entries.size() ? entries[read - 1] : labels_.EntryNumbered(read);
+    room[filled++] = {entry.Name(), entry.value, notes.Place()};
   }
+  *notes_ = std::move(notes);
+  read_ = read;
+  return std::span(room).first(filled);
 }
 
 }  // namespace tevron

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstring>
 #include <functional>
@@ -149,8 +150,11 @@ class CrossReference {
   // thousand names builds each one's lines without a call per name.
   template <typename Visit>
   void ForEachName(Visit&& visit) const;
-  // Every label as defined, in the order defined, without its uses.
-  void ForEachLabel(const std::function<void(std::string_view name, std::uint16_t value, SourcePlace)>& visit) const;
+  // Every label as defined, in the order defined, without its uses:
+  // `visit` takes its name, value and place. Inline, as the debug file
+  // takes thousands.
+  template <typename Visit>
+  void ForEachLabel(Visit&& visit) const;
   // Reads the lines that make code from the notes, in the order met.
   class CodeLineReader;
   CodeLineReader CodeLines() const;
@@ -162,6 +166,7 @@ class CrossReference {
 
  private:
   class NameWalk;
+  class LabelReader;
   // Notes of one kind in the order pass 1 meets them: a byte of the
   // note's sort and of how many lines on from the last note of the same
   // stream it stands, then what the sort needs. A program at the limits
@@ -380,6 +385,41 @@ class CrossReference::NameWalk {
   std::vector<Spelling> spellings_;
   std::vector<std::vector<SourcePlace>> spellingPlaces_;
 };
+
+// Reads the labels as defined a batch at a time, each batch in one call.
+class CrossReference::LabelReader {
+ public:
+  struct Label {
+    std::string_view name;
+    std::uint16_t value = 0;
+    SourcePlace place;
+  };
+  static constexpr std::size_t kBatch = 256;
+  using Room = std::array<Label, kBatch>;
+
+  explicit LabelReader(const CrossReference& references);
+  LabelReader(const LabelReader&) = delete;
+  LabelReader& operator=(const LabelReader&) = delete;
+  ~LabelReader();
+
+  // The next labels, as many as `room` holds or fewer, written there;
+  // empty at the end.
+  std::span<const Label> Next(Room& room);
+
+ private:
+  const SymbolTable& labels_;
+  std::unique_ptr<NoteStream::Reader> notes_;
+  std::size_t read_ = 0;  // labels read so far
+};
+
+template <typename Visit>
+void CrossReference::ForEachLabel(Visit&& visit) const {
+  LabelReader reader(*this);
+  LabelReader::Room room;
+  for (std::span<const LabelReader::Label> labels = reader.Next(room); !labels.empty(); labels = reader.Next(room)) {
+    for (const LabelReader::Label& label : labels) visit(label.name, label.value, label.place);
+  }
+}
 
 template <typename Visit>
 void CrossReference::ForEachName(Visit&& visit) const {
