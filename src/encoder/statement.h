@@ -18,14 +18,15 @@ inline constexpr std::size_t kMaxWordLength = 20;  // mnemonics and operands
 class Token {
  public:
   // `text` as it stands in the statement.
-  void View(std::string_view text) { view_ = text; }
+  void View(std::string_view text) { view_ = text.substr(0, kMaxWordLength); }
   // `text` without its blanks; with `keepQuoted`, blanks between quotes stay.
   void Compact(std::string_view text, bool keepQuoted);
 
-  std::string_view View() const { return view_.substr(0, kMaxWordLength); }
+  std::string_view View() const { return view_; }
   bool Empty() const { return view_.empty(); }
 
  private:
+  // Cut to the characters given out once, rather than at every read.
   std::string_view view_;
   std::array<char, kMaxWordLength> compacted_;
 };
