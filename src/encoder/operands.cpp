@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::int32_t kBlockOf11Bits = 0x800;
 
-OperandKind KindOfAt(std::string_view operand) {
-  if (operand == "@R0" || operand == "@R1") return OperandKind::kAtRi;
-  if (operand == "@DPTR") return OperandKind::kAtDptr;
-  if (operand == "@A+DPTR") return OperandKind::kAtAPlusDptr;
-  if (operand == "@A+PC") return OperandKind::kAtAPlusPc;
-  if (operand.size() >= 2 && operand[1] == 'R') return OperandKind::kAtROther;
-  return OperandKind::kAtOther;
-}
-
 // A number, else an EQU, else (for a code address) a label; one hash of
 // the name serves both tables. A code address that is no number or EQU
 // leaves its field provisional.
@@ -51,29 +42,13 @@ FieldBytes OneByte(std::uint32_t value) {
 
 }  // namespace
 
-OperandKind KindOf(std::string_view operand) {
-  if (operand.empty()) return OperandKind::kValue;
-  switch (operand[0]) {
-    case '@': return KindOfAt(operand);
-    case '#': return OperandKind::kImmediate;
-    case '/': return OperandKind::kComplement;
-    default: break;
-  }
-  switch (operand.size()) {
-    case 1:
-      if (operand[0] == 'A') return OperandKind::kA;
-      if (operand[0] == 'C') return OperandKind::kC;
-      break;
-    case 2:
-      if (operand == "AB") return OperandKind::kAB;
-      if (operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7') return OperandKind::kRn;
-      break;
-    case 4:
-      if (operand == "DPTR") return OperandKind::kDptr;
-      break;
-    default: break;
-  }
-  return OperandKind::kValue;
+OperandKind KindOfAt(std::string_view operand) {
+  if (operand == "@R0" || operand == "@R1") return OperandKind::kAtRi;
+  if (operand == "@DPTR") return OperandKind::kAtDptr;
+  if (operand == "@A+DPTR") return OperandKind::kAtAPlusDptr;
+  if (operand == "@A+PC") return OperandKind::kAtAPlusPc;
+  if (operand.size() >= 2 && operand[1] == 'R') return OperandKind::kAtROther;
+  return OperandKind::kAtOther;
 }
 
 std::uint8_t ResolveByte(std::string_view text, const EncodeContext& context) {

@@ -32,7 +32,34 @@ enum class OperandKind : std::uint8_t {
   kComplement,   // begins with "/"
 };
 
-OperandKind KindOf(std::string_view operand);
+// An operand that begins with "@": out of line, as few do.
+OperandKind KindOfAt(std::string_view operand);
+
+// Inline: every operand of every statement is asked.
+inline OperandKind KindOf(std::string_view operand) {
+  if (operand.empty()) return OperandKind::kValue;
+  switch (operand[0]) {
+    case '@': return KindOfAt(operand);
+    case '#': return OperandKind::kImmediate;
+    case '/': return OperandKind::kComplement;
+    default: break;
+  }
+  switch (operand.size()) {
+    case 1:
+      if (operand[0] == 'A') return OperandKind::kA;
+      if (operand[0] == 'C') return OperandKind::kC;
+      break;
+    case 2:
+      if (operand == "AB") return OperandKind::kAB;
+      if (operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7') return OperandKind::kRn;
+      break;
+    case 4:
+      if (operand == "DPTR") return OperandKind::kDptr;
+      break;
+    default: break;
+  }
+  return OperandKind::kValue;
+}
 
 struct EncodeContext {
   const SymbolTables& symbols;
