@@ -48,13 +48,6 @@ void Token::Compact(std::string_view text, bool keepQuoted) {
   view_ = {compacted_.data(), size < kMaxWordLength ? size : kMaxWordLength};
 }
 
-void ScanMnemonic(std::string_view s, SplitStatement& split) {
-  std::size_t end = FindInBlocks(s.data(), 0, s.size(), [](ByteBlock b) { return b <= ' '; });
-  split.mnemonic.View(s.substr(0, end));
-  // Positions count from 1: the character that ended the mnemonic is passed.
-  split.mnemonicEnd = end < s.size() ? end + 1 : end;
-}
-
 namespace {
 
 // Cuts the operands from `i` on, each one ending where `findEnd` says.

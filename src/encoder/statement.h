@@ -41,8 +41,14 @@ struct SplitStatement {
 // Both read the statement in whole blocks of sixteen: kReadBehind bytes
 // behind it must be readable, as the line scanner leaves them.
 
-// The mnemonic ends at the first character of code 32 or less.
-void ScanMnemonic(std::string_view statement, SplitStatement& split);
+// The mnemonic ends at the first character of code 32 or less. Inline:
+// every statement is cut so, and the call would cost more than the search.
+inline void ScanMnemonic(std::string_view s, SplitStatement& split) {
+  std::size_t end = FindInBlocks(s.data(), 0, s.size(), [](ByteBlock b) { return b <= ' '; });
+  split.mnemonic.View(s.substr(0, end));
+  // Positions count from 1: the character that ended the mnemonic is passed.
+  split.mnemonicEnd = end < s.size() ? end + 1 : end;
+}
 
 // Operands are separated by commas, and blanks inside them vanish; only the
 // second operand keeps blanks and commas that stand between quotes. An
