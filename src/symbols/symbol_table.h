@@ -4,7 +4,9 @@
 // first entry of a name without scanning the table.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "common/error.h"
+#include "common/text.h"
 
 namespace tevron {
 
@@ -26,8 +29,23 @@ inline constexpr std::size_t kSymbolCapacity = 5000;
 class PackedName {
  public:
   PackedName() = default;
-  // The first 10 characters of `name`.
-  explicit PackedName(std::string_view name);
+  // The first 10 characters of `name`. The words are built in registers
+  // and stored whole: single characters stored one by one would stall the
+  // wide loads that hash and compare them. Inline, as every name looked up
+  // is packed.
+  explicit PackedName(std::string_view name) {
+    std::size_t length = std::min(name.size(), kSymbolNameLength);
+    std::uint64_t head = LittleWord(name.data(), std::min<std::size_t>(length, 8));
+    auto tail = static_cast<std::uint32_t>(length << 16);
+    if (length > 8) tail |= static_cast<std::uint32_t>(LittleWord(name.data() + 8, length - 8));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(characters_.data(), &head, sizeof head);
+      std::memcpy(characters_.data() + 8, &tail, sizeof tail);
+    } else {
+      for (std::size_t k = 0; k < 8; ++k) characters_[k] = static_cast<char>(head >> (8 * k));
+      for (std::size_t k = 0; k < 4; ++k) characters_[8 + k] = static_cast<char>(tail >> (8 * k));
+    }
+  }
 
   std::string_view View() const {
     return {characters_.data(), static_cast<unsigned char>(characters_[kSymbolNameLength])};
@@ -79,8 +97,17 @@ class NameKey {
   bool CanMatch() const { return canMatch_; }
 
  private:
-  NameKey(std::string_view name, bool canMatch);
-  explicit NameKey(const PackedName& name);
+  NameKey(std::string_view name, bool canMatch) : name_(name), hash_(HashOf(name_)), canMatch_(canMatch) {}
+  explicit NameKey(const PackedName& name) : name_(name), hash_(HashOf(name_)), canMatch_(true) {}
+
+  // The two words mixed by multiplications, which do not wait on one
+  // another as a character-by-character hash would.
+  static std::uint32_t HashOf(const PackedName& name) {
+    std::uint64_t hash = name.Head() * 0x9E3779B97F4A7C15u + std::uint64_t{name.Tail()} * 0xC2B2AE3D27D4EB4Fu;
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9u;
+    return static_cast<std::uint32_t>(hash >> 32);
+  }
 
   PackedName name_;
   std::uint32_t hash_;
@@ -104,8 +131,12 @@ class SymbolTable {
   }
 
   // The number of the first entry whose name is the key's, counted from
-  // 1; 0 when no entry has its name.
-  std::size_t NumberOf(const NameKey& key) const;
+  // 1; 0 when no entry has its name. Inline, as every name an operand
+  // uses is looked up.
+  std::size_t NumberOf(const NameKey& key) const {
+    if (!key.CanMatch() || count_ == 0) return 0;
+    return index_[IndexSlot(key)];
+  }
 
   // Stores the key's name, its first 10 characters, with its value.
   void Append(const NameKey& key, std::uint16_t value);
@@ -143,7 +174,14 @@ class SymbolTable {
   static_assert(kIndexSize > kSymbolCapacity, "a full table still leaves free slots to end every probe");
   static_assert(kSymbolCapacity < 65536, "a position fits a slot");
 
-  std::size_t IndexSlot(const NameKey& key) const;
+  // The slot that holds the key's name, or the free slot that ends its probe.
+  std::size_t IndexSlot(const NameKey& key) const {
+    std::size_t slot = key.Hash() & (kIndexSize - 1);
+    for (std::uint16_t held; (held = index_[slot]) != 0; slot = (slot + 1) & (kIndexSize - 1)) {
+      if (entries_[held - 1].name == key.Packed()) break;
+    }
+    return slot;
+  }
 
   ErrorCode fullError_;
   std::unique_ptr<SymbolEntry[]> entries_;
