@@ -87,13 +87,6 @@ bool EndsWithOnly(std::string_view text, char suffix) {
   return true;
 }
 
-// A text that begins with a letter is a number only by the hexadecimal
-// step: every later step needs a digit, a sign, a blank or a "$" first.
-bool CannotBeNumber(std::string_view text) {
-  char first = text.empty() ? '0' : text[0];
-  return first >= 'A' && first <= 'Z' && text.back() != 'H';
-}
-
 }  // namespace
 
 std::string_view HexCandidate(std::string_view text, char* out) {
@@ -101,8 +94,7 @@ std::string_view HexCandidate(std::string_view text, char* out) {
   return {out, RemoveFirstInto(text, 'H', out + 1).size() + 1};
 }
 
-std::optional<std::int32_t> ParseNumber(std::string_view t) {
-  if (CannotBeNumber(t)) return std::nullopt;
+std::optional<std::int32_t> ParseNumberSteps(std::string_view t) {
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
     return static_cast<unsigned char>(t[1]);
   }

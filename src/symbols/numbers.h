@@ -32,10 +32,18 @@ std::uint16_t PowerOfTwo(std::uint8_t n);
 // Written to `out`, which has room for one character more than the text.
 std::string_view HexCandidate(std::string_view text, char* out);
 
+// ParseNumber for a text that may be a number by its first character.
+std::optional<std::int32_t> ParseNumberSteps(std::string_view text);
+
 // Character constants of one or two characters, a trailing H or B, "$",
 // decimal; tried in that order, each step on the text as the steps before
-// left it.
-std::optional<std::int32_t> ParseNumber(std::string_view text);
+// left it. A text that begins with a letter is a number only by the
+// hexadecimal step, as every later step needs a digit, a sign, a blank or
+// a "$" first: that test is inline, as half the texts asked are names.
+inline std::optional<std::int32_t> ParseNumber(std::string_view text) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && text.back() != 'H') return std::nullopt;
+  return ParseNumberSteps(text);
+}
 
 // For a warning: how ParseNumber reads `text` otherwise than it looks (a
 // "$" number that loses its B, digits before a B that are no binary
