@@ -71,10 +71,7 @@ std::optional<std::string_view> ParseEquDeclaration(std::string_view line, Symbo
   return word;
 }
 
-std::string_view EquSpelling(std::string_view word, std::string& room) {
-  // Mostly there is no ":" to drop, and the name is read where it stands;
-  // a word of a few characters is searched without a call.
-  if (std::find(word.begin(), word.end(), ':') == word.end()) return word;
+std::string_view SpellingWithoutColon(std::string_view word, std::string& room) {
   room.resize(word.size());
   return RemoveFirstInto(word, ':', room.data());
 }

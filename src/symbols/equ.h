@@ -21,9 +21,19 @@ namespace tevron {
 std::optional<std::string_view> ParseEquDeclaration(std::string_view line, SymbolTable& equs, ErrorCode syntaxError,
                                                     ErrorCode duplicateError, CrossReference* references = nullptr);
 
+// The declared word without its first ":", written to `room`.
+std::string_view SpellingWithoutColon(std::string_view word, std::string& room);
+
 // The name of an EQU as written: its declared word without its first ":",
-// in the word itself or, when a ":" is dropped, in `room`.
-std::string_view EquSpelling(std::string_view word, std::string& room);
+// in the word itself or, when a ":" is dropped, in `room`. Inline, as
+// pass 1 asks it of every EQU: mostly the word's few characters hold no
+// ":" and nothing is called.
+inline std::string_view EquSpelling(std::string_view word, std::string& room) {
+  for (char c : word) {
+    if (c == ':') return SpellingWithoutColon(word, room);
+  }
+  return word;
+}
 
 // The CPU definition file's lines after its header, as the source layer
 // reads them.
