@@ -116,5 +116,45 @@ TEST(CrossReferenceUses, ComeBackInTheOrderMetAcrossManyNotes) {
   EXPECT_EQ(visited, labels.size());
 }
 
+// Labels by the thousand, EQUs defined among them, over several files:
+// every label comes back once, in the order defined, with its value and
+// the place of its definition, however many are read at a time.
+TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
+  SymbolTables symbols;
+  CrossReference references(symbols, {});
+  struct Label {
+    std::string name;
+    std::uint16_t value;
+    SourcePlace place;
+  };
+  std::vector<Label> expected;
+  std::mt19937 random(5);
+  for (std::uint32_t line = 1; expected.size() < 1500; line += 1 + random() % 50) {
+    bool included = line > 1 && random() % 7 == 0;  // the main source is file 0
+    references.AtSourceLine(included ? "PART.INC" : "MAIN.ASM", line, included);
+    char name[16];
+    if (random() % 3 == 0) {
+      std::snprintf(name, sizeof name, "E%u", line);
+      symbols.equs.Append(NameKey::Cut(name), 1);
+      references.Define(SymbolKind::kEqu, name);
+      continue;
+    }
+    std::snprintf(name, sizeof name, "L%zu", expected.size());
+    auto value = static_cast<std::uint16_t>(random());
+    symbols.labels.Append(NameKey::Cut(name), value);
+    references.Define(SymbolKind::kLabel, name);
+    expected.push_back({name, value, {included ? 1u : 0u, line}});
+  }
+  std::size_t seen = 0;
+  references.ForEachLabel([&](std::string_view name, std::uint16_t value, SourcePlace place) {
+    ASSERT_LT(seen, expected.size());
+    EXPECT_EQ(name, expected[seen].name);
+    EXPECT_EQ(value, expected[seen].value) << name;
+    EXPECT_EQ(place, expected[seen].place) << name;
+    ++seen;
+  });
+  EXPECT_EQ(seen, expected.size());
+}
+
 }  // namespace
 }  // namespace tevron
