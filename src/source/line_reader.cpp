@@ -10,18 +10,6 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-// The first CR, LF or character 26 in [begin, end), or end, sixteen bytes
-// at a time. The block buffer has room behind its end for the last sixteen,
-// and its zeros there hold no line end, so no block needs a mask.
-const char* FindLineEnd(const char* begin, const char* end) {
-  for (const char* block = begin; block < end; block += kBlockBytes) {
-    ByteBlock bytes = LoadBlock(block);
-    std::uint32_t ends = MarkBits((bytes == '\r') | (bytes == '\n') | (bytes == LineReader::kEndOfFile));
-    if (ends != 0) return block + FirstBit(ends);
-  }
-  return end;
-}
-
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<InputStream> stream, ErrorCode readError)
@@ -44,21 +32,6 @@ void LineReader::Carry(const char* text, std::size_t size) {
   size = std::min(size, kMaxLineLength - carriedSize_);
   std::memcpy(carried_.data() + carriedSize_, text, size);
   carriedSize_ += size;
-}
-
-std::string_view LineReader::ReadLine() {
-  // Mostly the line and the character behind its end stand in the block.
-  const char* begin = buffer_.get() + position_;
-  const char* end = buffer_.get() + filled_;
-  const char* stop = FindLineEnd(begin, end);
-  if (end - stop >= 2 && *stop != kEndOfFile) {
-    position_ = static_cast<std::size_t>(stop - buffer_.get()) + 1;
-    if (*stop == '\r' && buffer_[position_] == '\n') ++position_;
-    auto length = static_cast<std::size_t>(stop - begin);
-    lastLineCut_ = length > kMaxLineLength;
-    return {begin, std::min(length, kMaxLineLength)};
-  }
-  return ReadLineAcrossBlocks();
 }
 
 std::string_view LineReader::ReadLineAcrossBlocks() {

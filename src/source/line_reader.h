@@ -4,12 +4,14 @@
 // over.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/byte_masks.h"
 #include "common/error.h"
 #include "common/host.h"
 #include "common/text.h"
@@ -35,12 +37,41 @@ class LineReader {
   // line when the file has no further line. The text stays valid until the
   // next call of ReadLine or AtEnd, and kReadBehind bytes behind its end
   // may be read.
-  std::string_view ReadLine();
+  // Inline: every source line is read here.
+  std::string_view ReadLine() {
+    // Mostly the line and the character behind its end stand in the block.
+    const char* begin = buffer_.get() + position_;
+    const char* end = buffer_.get() + filled_;
+    const char* stop = FindLineEnd(begin, end);
+    if (end - stop >= 2 && *stop != kEndOfFile) {
+      position_ = static_cast<std::size_t>(stop - buffer_.get()) + 1;
+      if (*stop == '\r' && buffer_[position_] == '\n') ++position_;
+      auto length = static_cast<std::size_t>(stop - begin);
+      lastLineCut_ = length > kMaxLineLength;
+      return {begin, std::min(length, kMaxLineLength)};
+    }
+    return ReadLineAcrossBlocks();
+  }
 
   // True when the line last read was longer than 255 characters.
   bool LastLineCut() const { return lastLineCut_; }
 
  private:
+  // The first CR, LF or character 26 in [begin, end), or end, sixteen bytes
+  // at a time. The block buffer has room behind its end for the last
+  // sixteen, and its zeros there hold no line end, so no block needs a mask.
+  static const char* FindLineEnd(const char* begin, const char* end) {
+    for (const char* block = begin; block < end; block += kBlockBytes) {
+      ByteBlock bytes = LoadBlock(block);
+      // LF (0A) and character 26 (1A) differ only in bit 4: one comparison
+      // finds both.
+      static_assert(('\n' | 0x10) == kEndOfFile);
+      std::uint32_t ends = MarkBits(((bytes | 0x10) == kEndOfFile) | (bytes == '\r'));
+      if (ends != 0) return block + FirstBit(ends);
+    }
+    return end;
+  }
+
   // Reads the next block; false at the end of the file.
   bool Refill();
   // ReadLine where the line, its end or what follows lies beyond the block.

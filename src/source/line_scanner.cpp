@@ -88,10 +88,9 @@ struct ScannedLine::Marks {
 void ScannedLine::Scan(std::string_view raw) {
   const std::size_t size = std::min(raw.size(), kMaxLineLength);
   size_ = size;
-  labelEnd_ = restStart_ = statementStart_ = statementEnd_ = 0;
-  hasLabelField_ = false;
   if (size == 0) {
     kind_ = LineKind::kEmpty;
+    KeepNoFields();
     return;
   }
   Marks marks;
@@ -100,10 +99,12 @@ void ScannedLine::Scan(std::string_view raw) {
   if (raw_[0] == ';') {
     // Never an END, ORG or EQU line: nothing more to find.
     kind_ = LineKind::kComment;
+    KeepNoFields();
     return;
   }
   // Column 1 is a blank's when bit 0 of the blanks is set.
   hasLabelField_ = (marks.blanks.blocks[0] & 1u) == 0;
+  labelEnd_ = 0;
   std::size_t restStart = 0;
   if (hasLabelField_) {
     labelEnd_ = FirstMarked(marks.labelEnds, 0, 0, size);
@@ -119,6 +120,13 @@ void ScannedLine::Scan(std::string_view raw) {
   std::size_t first = hasLabelField_ ? 0 : statementStart;
   bool beginsWithEnd = first + 3 <= commentAt && HoldsAt(text_.data() + first, "END");
   kind_ = Classify(beginsWithEnd, marks.anyRareLetter ? FindWords(marks) : LineKind::kStatement);
+}
+
+// An empty line and a comment line have no label field and no statement;
+// the rest is the whole line.
+void ScannedLine::KeepNoFields() {
+  hasLabelField_ = false;
+  labelEnd_ = restStart_ = statementStart_ = statementEnd_ = 0;
 }
 
 // One walk over the line in blocks of sixteen: the raw bytes are copied,

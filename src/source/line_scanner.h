@@ -47,6 +47,7 @@ class ScannedLine {
 
  private:
   struct Marks;
+  void KeepNoFields();
   void CopyAndMark(const char* from, std::size_t size, Marks& marks);
   void KeepQuotedCase(const Marks& marks);
   std::size_t FindComment(const Marks& marks, std::size_t restStart) const;
