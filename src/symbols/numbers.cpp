@@ -94,7 +94,25 @@ std::string_view HexCandidate(std::string_view text, char* out) {
   return {out, RemoveFirstInto(text, 'H', out + 1).size() + 1};
 }
 
+namespace {
+
+// Up to nine decimal digits and nothing else, as most numbers in operands
+// are: what every step would leave to the decimal one, whose range they
+// cannot pass. Nothing for any other text.
+std::optional<std::int32_t> FewDecimalDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.back() < '0' || text.back() > '9') return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
 std::optional<std::int32_t> ParseNumberSteps(std::string_view t) {
+  if (auto decimal = FewDecimalDigits(t)) return decimal;
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
     return static_cast<unsigned char>(t[1]);
   }
@@ -106,12 +124,13 @@ std::optional<std::int32_t> ParseNumberSteps(std::string_view t) {
   // hexadecimal step it is the candidate with its "$", which the later
   // steps still see (so 12345678BH falls back to 12345678 hexadecimal).
   char candidate[kMaxLineLength + 1];
-  if (EndsWithOnly(t, 'H') && t.size() <= kMaxLineLength) {
-    // The H stands last, so the candidate is "$" and everything before it:
-    // its value is that of the digits. Only where they are no number do the
+  if (t.size() >= 2 && t.back() == 'H' && t.size() <= kMaxLineLength) {
+    // With the H as the only one, the candidate is "$" and everything
+    // before it: its value is that of the digits, and digits that are all
+    // hexadecimal hold no other H. Only where they are no number do the
     // later steps need the candidate itself.
     if (auto digits = HexDigitsValue(t.substr(0, t.size() - 1))) return static_cast<std::int32_t>(*digits);
-    t = HexCandidate(t, candidate);
+    if (EndsWithOnly(t, 'H')) t = HexCandidate(t, candidate);
   }
   if (EndsWithOnly(t, 'B')) {
     t.remove_suffix(1);
