@@ -198,10 +198,11 @@ void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOn
                      const EncodeContext& context, Code& code) {
   FieldBytes field = ResolveField(open.Kind(), open.Text(), open.Detail(), context);
   code.Clear();
-  for (std::size_t k = 0; k < passOneBytes.size(); ++k) {
-    bool settled = k >= open.At() && k < open.At() + std::size_t{field.count};
-    code.Append(settled ? field.bytes[k - open.At()] : passOneBytes[k]);
-  }
+  // The bytes before the field, the field's, and those after it.
+  std::size_t at = open.At();
+  for (std::size_t k = 0; k < at; ++k) code.Append(passOneBytes[k]);
+  for (std::uint8_t k = 0; k < field.count; ++k) code.Append(field.bytes[k]);
+  for (std::size_t k = at + field.count; k < passOneBytes.size(); ++k) code.Append(passOneBytes[k]);
 }
 
 std::vector<std::string_view> MnemonicNames() {
