@@ -75,6 +75,13 @@ void CutOperands(std::string_view s, std::size_t i, SplitStatement& split, FindE
   throw FatalError(ErrorCode::kTooManyOperands);
 }
 
+// Operands with blanks or quotes, or a list longer than a block: a call
+// of its own, so that the common case saves fewer registers.
+[[gnu::noinline]] void CutOperandsAnyhow(std::string_view s, std::size_t start, SplitStatement& split) {
+  CutOperands(s, start, split,
+              [&](std::size_t from, bool quoteAware) { return FindOperandEnd(s, from, quoteAware); });
+}
+
 }  // namespace
 
 void ScanOperands(std::string_view s, SplitStatement& split) {
@@ -93,8 +100,7 @@ void ScanOperands(std::string_view s, SplitStatement& split) {
       });
     }
   }
-  CutOperands(s, start, split,
-              [&](std::size_t from, bool quoteAware) { return FindOperandEnd(s, from, quoteAware); });
+  CutOperandsAnyhow(s, start, split);
 }
 
 }  // namespace tevron
