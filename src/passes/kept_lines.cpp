@@ -15,13 +15,47 @@ static_assert(kSymbolCapacity <= std::numeric_limits<std::uint16_t>::max(), "a l
 
 namespace {
 
+template <typename Word>
+Word WordAt(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
 // Sizes first and then the bytes: most lines come from the file before
-// them, and the string's own comparison costs more.
+// them, whose name and path are compared each time. A text of 4 to 16
+// characters, as most file names are, is two words that overlap at each
+// end, compared without a call.
 bool SameText(const std::string& kept, std::string_view text) {
-  return kept.size() == text.size() && std::memcmp(kept.data(), text.data(), text.size()) == 0;
+  std::size_t size = text.size();
+  if (kept.size() != size) return false;
+  const char* a = kept.data();
+  const char* b = text.data();
+  if (size >= 8 && size <= 16) {
+    return WordAt<std::uint64_t>(a) == WordAt<std::uint64_t>(b) &&
+           WordAt<std::uint64_t>(a + size - 8) == WordAt<std::uint64_t>(b + size - 8);
+  }
+  if (size >= 4 && size < 8) {
+    return WordAt<std::uint32_t>(a) == WordAt<std::uint32_t>(b) &&
+           WordAt<std::uint32_t>(a + size - 4) == WordAt<std::uint32_t>(b + size - 4);
+  }
+  return std::memcmp(a, b, size) == 0;
 }
 
 }  // namespace
+
+// Room for `size` bytes, and the bytes to read behind them, in the last
+// block or a new one. Inline in Keep, where most lines' texts go; only a
+// new block is a call.
+inline char* KeptLines::Room(std::size_t size) {
+  if (blocks_.empty() || blocks_.back().used + size + kReadBehind > kBlockSize) AddBlock();
+  Block& block = blocks_.back();
+  char* room = block.bytes.get() + block.used;
+  block.used += size;
+  return room;
+}
+
+void KeptLines::AddBlock() { blocks_.push_back({std::unique_ptr<char[]>(new char[kBlockSize]), 0}); }
 
 void KeptLines::Keep(const Line& line, const FileNames& file) {
   if (files_.empty() || files_.back().includeLine != file.includeLine || !SameText(files_.back().name, file.name) ||
@@ -39,18 +73,6 @@ void KeptLines::Keep(const Line& line, const FileNames& file) {
   // What a reader of whole blocks of sixteen reads behind the text is given
   // a value.
   std::memset(room + size, 0, kReadBehind);
-}
-
-// Room for `size` bytes, and the bytes to read behind them, in the last
-// block or a new one.
-char* KeptLines::Room(std::size_t size) {
-  if (blocks_.empty() || blocks_.back().used + size + kReadBehind > kBlockSize) {
-    blocks_.push_back({std::unique_ptr<char[]>(new char[kBlockSize]), 0});
-  }
-  Block& block = blocks_.back();
-  char* room = block.bytes.get() + block.used;
-  block.used += size;
-  return room;
 }
 
 KeptLines::Cursor::Cursor(const KeptLines& lines)

@@ -101,6 +101,7 @@ class KeptLines {
 
 
   char* Room(std::size_t size);
+  void AddBlock();
 
   std::deque<Record> records_;
   std::vector<Block> blocks_;
