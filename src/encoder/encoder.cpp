@@ -162,12 +162,16 @@ void EncodeStatement(std::string_view statement, const EncodeContext& context, C
   SplitStatement split;
   ScanMnemonic(statement, split);
   std::string_view name = split.mnemonic.View();
-  // Data directives cut their operand lists themselves.
-  if (name == "DB") return EncodeDb(statement, context.symbols, code, context.references);
-  if (name == "DW") return EncodeDw(statement, context.symbols, code, context.references);
-  if (name == "DD") return EncodeDd(statement, code);
-  ScanOperands(statement, split);
+  // Most statements are instructions, and need not be told from the data
+  // directives, which cut their operand lists themselves.
   const Mnemonic* mnemonic = FindMnemonic(name);
+  if (mnemonic == nullptr) {
+    if (name == "DB") return EncodeDb(statement, context.symbols, code, context.references);
+    if (name == "DW") return EncodeDw(statement, context.symbols, code, context.references);
+    if (name == "DD") return EncodeDd(statement, code);
+  }
+  // The operands' errors come before an unknown mnemonic's.
+  ScanOperands(statement, split);
   if (mnemonic == nullptr) RaiseNaming(ErrorCode::kUnknownMnemonic, statement);
   if (split.operandCount < mnemonic->operandCount) throw FatalError(mnemonic->fewerError);
   if (split.operandCount > mnemonic->operandCount) throw FatalError(mnemonic->moreError);
