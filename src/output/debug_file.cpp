@@ -31,10 +31,6 @@ bool FitsRecords(std::string_view name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return kEndsField[static_cast<unsigned char>(c)]; });
 }
 
-// Lines are read this many at a time.
-constexpr std::size_t kLinesRead = 256;
-using LineRoom = std::array<CodeLine, kLinesRead>;
-
 // Room beyond a function's record text for the copies of a fixed size that
 // run past it; what is copied past a field's end is written over by the
 // next field or left beyond what is kept.
@@ -111,10 +107,12 @@ class LineRecords {
   // Most bytes written for a record, the moves past its end included.
   std::size_t Most() const { return std::max(prefixSize_ + kDigits + 1, kHeadMove) + kAddressMove; }
 
-  // Writes the lines' records where Most() bytes may be written for each.
-  // What the loop changes is kept in locals: to the compiler, each byte
-  // written could have changed the members.
-  char* Put(char* out, std::span<const CodeLine> lines) {
+  // Writes the records of the next lines of the reader's stretch, at
+  // most `most`, where Most() bytes may be written for each. True when
+  // more of the stretch may follow. What the loop changes is kept in
+  // locals: to the compiler, each byte written could have changed the
+  // members.
+  char* Put(char* out, CrossReference::CodeLineReader& reader, std::size_t most, bool& more) {
     std::uint32_t number = number_;
     std::uint32_t lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
     const char* head = text_.data() + head_;
@@ -122,7 +120,7 @@ class LineRecords {
     std::uint32_t high = high_;
     std::size_t highSize = highSize_;
     const AddressEnds* lowEnds = lowEnds_;
-    for (const CodeLine& line : lines) {
+    more = reader.TakeLines(most, [&](const CodeLine& line) {
       std::uint32_t step = line.place.line - number;
       number = line.place.line;
       // Mostly only the last digit changes: a step on, or back, that
@@ -153,7 +151,7 @@ class LineRecords {
       std::memcpy(out, highDigits_.data(), 2);
       std::memcpy(out + highSize, end.data(), end.size());
       out += highSize + static_cast<unsigned char>(end[kEndSize]);
-    }
+    });
     number_ = number;
     return out;
   }
@@ -236,15 +234,13 @@ void WriteModule(OutputRoom& records, std::string_view module) {
   records.Keep(out);
 }
 
-// The records of the lines, built a batch at a time in room taken for the
-// whole batch.
-void WriteLineRecords(OutputRoom& records, LineRecords& lineRecords, std::span<const CodeLine> lines) {
-  constexpr std::size_t kBatch = 64;
-  const std::size_t most = lineRecords.Most();
-  for (std::size_t k = 0; k < lines.size(); k += kBatch) {
-    std::span<const CodeLine> batch = lines.subspan(k, std::min(kBatch, lines.size() - k));
-    records.Keep(lineRecords.Put(records.Room(most * batch.size()), batch));
-  }
+// Lines are written this many at a time, in room taken for all of them.
+constexpr std::size_t kLinesWritten = 64;
+
+// The records of the stretch's lines.
+void WriteLineRecords(OutputRoom& records, LineRecords& lineRecords, CrossReference::CodeLineReader& reader) {
+  const std::size_t most = lineRecords.Most() * kLinesWritten;
+  for (bool more = true; more;) records.Keep(lineRecords.Put(records.Room(most), reader, kLinesWritten, more));
 }
 
 // Records kept aside, in room that doubles as it fills and is not
@@ -272,8 +268,9 @@ class KeptRecords {
   std::size_t capacity_ = 0;
 };
 
-void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, std::span<const CodeLine> lines) {
-  kept.Keep(lineRecords.Put(kept.Room(lineRecords.Most() * lines.size()), lines));
+void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, CrossReference::CodeLineReader& reader) {
+  const std::size_t most = lineRecords.Most() * kLinesWritten;
+  for (bool more = true; more;) kept.Keep(lineRecords.Put(kept.Room(most), reader, kLinesWritten, more));
 }
 
 // Copies records kept aside, a few kilobytes at a time.
@@ -367,10 +364,11 @@ void DebugLayout::AddLabels(const CrossReference& references) {
 }
 
 void DebugLayout::AddCodeBelowLabels(const CrossReference& references) {
-  std::array<CodeLine, 1> room;
-  std::span<const CodeLine> lines = references.CodeLines().Next(room);
-  if (lines.empty()) return;
-  const CodeLine& first = lines.front();
+  CrossReference::CodeLineReader reader = references.CodeLines();
+  std::uint32_t file = 0;
+  if (!reader.NextStretch(file)) return;
+  CodeLine first;
+  reader.TakeLines(1, [&first](const CodeLine& line) { first = line; });
   std::uint32_t firstLabel = functions_.empty() ? 0x10000 : functions_.front().start;
   if (first.address >= firstLabel) return;
   firstName_ = {'_'};
@@ -386,18 +384,17 @@ void DebugLayout::AddCodeBelowLabels(const CrossReference& references) {
 // address share the lines, the last of them takes them, and the others
 // its end.
 void DebugLayout::EndFunctions(const CrossReference& references) {
-  std::size_t count = functions_.size();
-  auto limit = [&](std::size_t function) { return function + 1 < count ? functions_[function + 1].start : 0x10000; };
-  std::size_t function = 0;  // the first one not yet ended
+  Function* function = functions_.data();  // the first one not yet ended
+  Function* const last = function + functions_.size();
   std::uint32_t codeEnd = 0;  // of the last run so far, 0 before the first
   // The functions whose lines all start below `address`.
   auto endBelow = [&](std::uint32_t address) {
-    for (; function < count && limit(function) <= address; ++function) {
-      Function& ended = functions_[function];
-      std::uint32_t end = std::min(codeEnd, limit(function));
-      ended.end = end > ended.start + 1 ? end - 1 : ended.start;
+    for (; function != last; ++function) {
+      std::uint32_t limit = function + 1 != last ? function[1].start : 0x10000;
+      if (limit > address) return;
+      std::uint32_t end = std::min(codeEnd, limit);
       // Start and end both 0 would read as a function without an address.
-      if (ended.end == 0) ended.end = 1;
+      function->end = end > function->start + 1 ? end - 1 : std::max(function->start, 1u);
     }
   };
   references.ForEachCodeRun([&](const CodeRun& run) {
@@ -405,7 +402,7 @@ void DebugLayout::EndFunctions(const CrossReference& references) {
     codeEnd = run.end;
   });
   endBelow(0x10000);
-  for (std::size_t k = count; k-- > 1;) {
+  for (std::size_t k = functions_.size(); k-- > 1;) {
     if (functions_[k - 1].start == functions_[k].start) functions_[k - 1].end = functions_[k].end;
   }
 }
@@ -437,15 +434,13 @@ std::vector<KeptRecords> WriteEveryLineRecord(OutputRoom& records, const CrossRe
   std::vector<std::optional<LineRecords>> lineRecords(modules.size());
   std::vector<KeptRecords> kept(modules.size());
   CrossReference::CodeLineReader reader = references.CodeLines();
-  LineRoom room;
-  for (std::span<const CodeLine> lines = reader.Next(room); !lines.empty(); lines = reader.Next(room)) {
-    std::size_t file = lines.front().place.file;  // a batch holds one file's lines
+  for (std::uint32_t file = 0; reader.NextStretch(file);) {
     std::optional<LineRecords>& fileRecords = lineRecords[file];
     if (!fileRecords) fileRecords.emplace("L:A$" + modules[file] + "$");
     if (file == direct) {
-      WriteLineRecords(records, *fileRecords, lines);
+      WriteLineRecords(records, *fileRecords, reader);
     } else {
-      KeepLineRecords(kept[file], *fileRecords, lines);
+      KeepLineRecords(kept[file], *fileRecords, reader);
     }
   }
   return kept;

@@ -99,6 +99,13 @@ class CrossReference::NoteStream::Reader {
       if (byte < 0x80) return value;
     }
   }
+  // The bytes ahead in the block, for a reader that takes the usual
+  // notes itself, and a step past so many of them, so many lines on.
+  std::span<const std::uint8_t> Ahead() const { return {at_, end_}; }
+  void Skip(std::size_t bytes, std::uint32_t lines) {
+    at_ += bytes;
+    place_.line += lines;
+  }
   // Where the note stands; the text noted before it, empty when none.
   SourcePlace Place() const { return place_; }
   std::string_view Text() const { return text_; }
@@ -197,52 +204,47 @@ void CrossReference::ForEachCodeRun(const std::function<void(const CodeRun&)>& v
 CrossReference::CodeLineReader CrossReference::CodeLines() const { return CodeLineReader(code_); }
 
 CrossReference::CodeLineReader::CodeLineReader(const NoteStream& code)
-    : notes_(std::make_unique<NoteStream::Reader>(code)) {}
+    : notes_(std::make_unique<NoteStream::Reader>(code)) {
+  TakeUpAhead();
+}
 
 CrossReference::CodeLineReader::CodeLineReader(CodeLineReader&&) noexcept = default;
 CrossReference::CodeLineReader& CrossReference::CodeLineReader::operator=(CodeLineReader&&) noexcept = default;
 CrossReference::CodeLineReader::~CodeLineReader() = default;
 
-std::span<const CodeLine> CrossReference::CodeLineReader::Next(std::span<CodeLine> room) {
-  // Read in a copy of its own, which the lines written to `room` cannot
-  // be taken to change.
-  NoteStream::Reader notes = std::move(*notes_);
-  std::uint16_t codeEnd = codeEnd_;
-  auto read = [&notes, &codeEnd](CodeLine& line) {
-    std::uint8_t sort = 0;
-    if (!notes.Next(sort)) return false;
+bool CrossReference::CodeLineReader::NextStretch(std::uint32_t& file) {
+  if (!pending_ && !ReadNoted(next_)) return false;
+  pending_ = true;
+  file = file_ = next_.place.file;
+  return true;
+}
+
+// The notes' reader takes up where the usual notes read inline end.
+void CrossReference::CodeLineReader::TakeUpAhead() {
+  std::span<const std::uint8_t> ahead = notes_->Ahead();
+  ahead_ = ahead.data();
+  blockEnd_ = ahead.data() + ahead.size();
+  lineNumber_ = notes_->Place().line;
+}
+
+bool CrossReference::CodeLineReader::ReadNoted(CodeLine& line) {
+  NoteStream::Reader& notes = *notes_;
+  notes.Skip(static_cast<std::size_t>(ahead_ - notes.Ahead().data()), lineNumber_ - notes.Place().line);
+  std::uint8_t sort = 0;
+  bool read = notes.Next(sort);
+  if (read) {
     std::uint32_t size = sort + 1u;
-    std::uint16_t address = codeEnd;
+    std::uint16_t address = codeEnd_;
     if (size == kCodeOfMoreBytes) {
       std::uint32_t noted = notes.Number();
       size = noted >> 1;
       if ((noted & 1) != 0) address = static_cast<std::uint16_t>(notes.Number());
     }
     line = {notes.Place(), address, static_cast<std::uint8_t>(size)};
-    codeEnd = static_cast<std::uint16_t>(address + size);
-    return true;
-  };
-  CodeLine* line = room.data();
-  CodeLine* const end = line + room.size();
-  if (line != end && pending_) {
-    *line++ = next_;
-    pending_ = false;
-  } else if (line != end && read(*line)) {
-    ++line;
+    codeEnd_ = static_cast<std::uint16_t>(address + size);
   }
-  if (line != room.data()) {
-    std::uint32_t file = room.front().place.file;
-    for (; line != end && read(*line); ++line) {
-      if (line->place.file != file) [[unlikely]] {
-        next_ = *line;
-        pending_ = true;
-        break;
-      }
-    }
-  }
-  *notes_ = std::move(notes);
-  codeEnd_ = codeEnd;
-  return room.first(static_cast<std::size_t>(line - room.data()));
+  TakeUpAhead();
+  return read;
 }
 
 std::vector<std::uint16_t> CrossReference::ResolveUses(std::span<std::uint32_t> usesOf) const {

@@ -306,30 +306,95 @@ class CrossReference {
   std::vector<RunStart> runStarts_;
 };
 
-// The lines that make code, a batch at a time in the order pass 1 met
-// them: a program at the limits has tens of thousands, and each writer
-// that reads them walks them in order, so none holds them all at once.
-// A batch holds the lines of one file.
+// The lines that make code, in the order pass 1 met them, a stretch of
+// one file's at a time: a program at the limits has tens of thousands,
+// and each writer that reads them walks them in order, so none holds them
+// all at once.
 class CrossReference::CodeLineReader {
  public:
   CodeLineReader(CodeLineReader&&) noexcept;
   CodeLineReader& operator=(CodeLineReader&&) noexcept;
   ~CodeLineReader();
 
-  // The next lines, all of one file, as many as `room` holds or fewer,
-  // written there; empty at the end.
-  std::span<const CodeLine> Next(std::span<CodeLine> room);
+  // Starts the next stretch: gives its file, false at the end.
+  bool NextStretch(std::uint32_t& file);
+  // Hands `take` the stretch's next lines, at most `most`, each as a
+  // CodeLine, in order. True when it stopped at `most`, so that more of
+  // the stretch may follow.
+  template <typename Take>
+  bool TakeLines(std::size_t most, Take&& take);
 
  private:
   friend class CrossReference;
   explicit CodeLineReader(const NoteStream& code);
 
+  // Mostly a line's code is a few bytes right after the last's, in the
+  // same file, noted in one byte: those are read here, inline, from the
+  // bytes ahead in the notes' block. Gives how many lines.
+  template <typename Take>
+  std::size_t TakeUsual(std::size_t most, Take& take);
+  // Any other note, read in full; false at the end.
+  bool ReadNoted(CodeLine& line);
+  void TakeUpAhead();
+
   std::unique_ptr<NoteStream::Reader> notes_;
+  // The notes' bytes ahead in their block, not yet read, and what the
+  // lines they note follow from.
+  const std::uint8_t* ahead_ = nullptr;
+  const std::uint8_t* blockEnd_ = nullptr;
+  std::uint32_t lineNumber_ = 0;
   std::uint16_t codeEnd_ = 0;  // where the next line's code starts unless its note says
-  // The line of another file that ended the last batch, read already.
+  std::uint32_t file_ = 0;     // the stretch's
+  // The line that starts the next stretch, read already.
   bool pending_ = false;
   CodeLine next_;
 };
+
+template <typename Take>
+std::size_t CrossReference::CodeLineReader::TakeUsual(std::size_t most, Take& take) {
+  // In locals: to the compiler, every byte `take` writes could change the
+  // members.
+  const std::uint8_t* at = ahead_;
+  const std::uint8_t* const end = at + std::min(most, static_cast<std::size_t>(blockEnd_ - at));
+  std::uint32_t number = lineNumber_;
+  std::uint16_t address = codeEnd_;
+  for (; at != end; ++at) {
+    std::uint8_t note = *at;
+    std::uint32_t on = note & NoteStream::kEscapedLines;
+    if (note >= (kCodeOfMoreBytes - 1) << NoteStream::kSortShift || on == NoteStream::kEscapedLines) break;
+    number += on;
+    auto size = static_cast<std::uint8_t>((note >> NoteStream::kSortShift) + 1);
+    take(CodeLine{{file_, number}, address, size});
+    address = static_cast<std::uint16_t>(address + size);
+  }
+  auto taken = static_cast<std::size_t>(at - ahead_);
+  ahead_ = at;
+  lineNumber_ = number;
+  codeEnd_ = address;
+  return taken;
+}
+
+template <typename Take>
+bool CrossReference::CodeLineReader::TakeLines(std::size_t most, Take&& take) {
+  if (pending_ && most != 0) {
+    take(next_);
+    pending_ = false;
+    --most;
+  }
+  for (;;) {
+    most -= TakeUsual(most, take);
+    if (most == 0) return true;
+    CodeLine line;
+    if (!ReadNoted(line)) return false;
+    if (line.place.file != file_) [[unlikely]] {
+      next_ = line;
+      pending_ = true;
+      return false;
+    }
+    take(line);
+    --most;
+  }
+}
 
 // The names in their order, each with its places: made once, all of
 // them, then handed over one at a time.

@@ -175,8 +175,8 @@ TEST_P(LongDebugFile, HoldsEveryLineOnceInItsModuleAndEachFunctionUpToTheNextLab
   EXPECT_EQ(ends, program.LabelEnds());
 }
 
-// The writer reads 256 lines at a time: files switch just before, at and
-// after such a boundary, and within one.
+// The writer takes 64 lines at a time, and 256 is a multiple of 64: files
+// switch just before, at and after such a boundary, and within one.
 INSTANTIATE_TEST_SUITE_P(
     Programs, LongDebugFile,
     testing::Values(Case{"OneFileOfManyBatches", {{"", 1000, 1}}},
