@@ -444,6 +444,8 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
   std::copy_backward(starts_.begin(), starts_.end() - 1, starts_.end());
   starts_[0] = 0;
   std::sort(spelt_.begin(), spelt_.end());
+  next_ = order_.data();
+  end_ = next_ + order_.size();
 }
 
 std::span<const Spelling> CrossReference::NameWalk::Spell(std::uint32_t entry, std::string_view name,

@@ -401,11 +401,13 @@ bool CrossReference::CodeLineReader::TakeLines(std::size_t most, Take&& take) {
 class CrossReference::NameWalk {
  public:
   explicit NameWalk(const CrossReference& references);
+  NameWalk(const NameWalk&) = delete;
+  NameWalk& operator=(const NameWalk&) = delete;
 
   // Fills `name` with the next one; false after the last.
   bool Next(CrossReferencedName& name) {
-    if (next_ == order_.size()) return false;
-    std::uint16_t listed = order_[next_++];
+    if (next_ == end_) return false;
+    std::uint16_t listed = *next_++;
     std::uint32_t entry = listed & kEntryMask;
     const SymbolEntry& held = entry < equs_.size() ? equs_[entry] : labels_[entry - equs_.size()];
     std::span<const SourcePlace> places(places_.data() + starts_[entry], starts_[entry + 1] - starts_[entry]);
@@ -437,7 +439,8 @@ class CrossReference::NameWalk {
   std::span<const SymbolEntry> equs_;
   std::span<const SymbolEntry> labels_;
   std::vector<std::uint16_t> order_;
-  std::size_t next_ = 0;
+  const std::uint16_t* next_ = nullptr;
+  const std::uint16_t* end_ = nullptr;
   // Each entry's places in one stretch of places_, its definition first:
   // entry k's from starts_[k] to starts_[k + 1].
   std::vector<std::uint32_t> starts_;
