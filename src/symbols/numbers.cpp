@@ -111,8 +111,12 @@ std::optional<std::int32_t> FewDecimalDigits(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseNumberSteps(std::string_view t) {
-  if (auto decimal = FewDecimalDigits(t)) return decimal;
+namespace {
+
+// Character constants, then the steps on a text that is neither decimal
+// digits alone nor hexadecimal digits with their H, whose room for the
+// hexadecimal candidate would weigh on those.
+[[gnu::noinline]] std::optional<std::int32_t> ParseRareNumber(std::string_view t) {
   if (t.size() == 3 && IsQuote(t[0]) && IsQuote(t[2])) {
     return static_cast<unsigned char>(t[1]);
   }
@@ -123,20 +127,28 @@ std::optional<std::int32_t> ParseNumberSteps(std::string_view t) {
   // Each step works on the text as the steps before left it: after the
   // hexadecimal step it is the candidate with its "$", which the later
   // steps still see (so 12345678BH falls back to 12345678 hexadecimal).
+  // The H step's digits were tried already: they are no number.
   char candidate[kMaxLineLength + 1];
-  if (t.size() >= 2 && t.back() == 'H' && t.size() <= kMaxLineLength) {
-    // With the H as the only one, the candidate is "$" and everything
-    // before it: its value is that of the digits, and digits that are all
-    // hexadecimal hold no other H. Only where they are no number do the
-    // later steps need the candidate itself.
-    if (auto digits = HexDigitsValue(t.substr(0, t.size() - 1))) return static_cast<std::int32_t>(*digits);
-    if (EndsWithOnly(t, 'H')) t = HexCandidate(t, candidate);
-  }
+  if (EndsWithOnly(t, 'H') && t.size() <= kMaxLineLength) t = HexCandidate(t, candidate);
   if (EndsWithOnly(t, 'B')) {
     t.remove_suffix(1);
     if (auto number = ParseBinaryDigits(t)) return number;
   }
   return ConvertInteger(t);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseNumberSteps(std::string_view t) {
+  if (auto decimal = FewDecimalDigits(t)) return decimal;
+  // Neither character constant ends in H. With the H as the only one, the
+  // hexadecimal candidate is "$" and everything before it: its value is
+  // that of the digits, and digits that are all hexadecimal hold no other
+  // H. Only where they are no number do the later steps need the candidate.
+  if (t.size() >= 2 && t.back() == 'H' && t.size() <= kMaxLineLength) {
+    if (auto digits = HexDigitsValue(t.substr(0, t.size() - 1))) return static_cast<std::int32_t>(*digits);
+  }
+  return ParseRareNumber(t);
 }
 
 std::string NumberReadOtherwise(std::string_view text) {
