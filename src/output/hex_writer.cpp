@@ -82,12 +82,19 @@ void HexWriter::Statements(std::int32_t address, std::span<const std::uint8_t> b
   RunOn(bytes);
 }
 
+// Up to 16 bytes kept from `at` on in the pending record: a statement's
+// few bytes in moves of a fixed size, not a call of memcpy.
+void HexWriter::KeepPending(std::size_t at, std::span<const std::uint8_t> bytes) {
+  PutShortText(reinterpret_cast<char*>(pending_.data() + at),
+               {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
 // A record goes out as soon as it holds 16 bytes: the bytes after it, or
 // the end, would leave it as it is.
 void HexWriter::RunOn(std::span<const std::uint8_t> bytes) {
   if (pendingCount_ != 0) {
     std::size_t taken = std::min(kRecordBytes - pendingCount_, bytes.size());
-    if (taken != 0) std::memcpy(pending_.data() + pendingCount_, bytes.data(), taken);
+    KeepPending(pendingCount_, bytes.first(taken));
     pendingCount_ += taken;
     bytes = bytes.subspan(taken);
     if (pendingCount_ < kRecordBytes) return;
@@ -98,7 +105,7 @@ void HexWriter::RunOn(std::span<const std::uint8_t> bytes) {
     WriteRecord(recordAddress_, bytes.data(), kRecordBytes);
     recordAddress_ += static_cast<std::int32_t>(kRecordBytes);
   }
-  if (!bytes.empty()) std::memcpy(pending_.data(), bytes.data(), bytes.size());
+  KeepPending(0, bytes);
   pendingCount_ = bytes.size();
 }
 

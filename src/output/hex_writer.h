@@ -35,6 +35,7 @@ class HexWriter {
 
   void WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count);
   void RunOn(std::span<const std::uint8_t> bytes);
+  void KeepPending(std::size_t at, std::span<const std::uint8_t> bytes);
 
   OutputFile file_;
   OutputRoom room_{file_};
