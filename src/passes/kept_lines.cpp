@@ -25,8 +25,8 @@ Word WordAt(const char* at) {
 // Sizes first and then the bytes: most lines come from the file before
 // them, whose name and path are compared each time. A text of 4 to 16
 // characters, as most file names are, is two words that overlap at each
-// end, compared without a call.
-bool SameText(const std::string& kept, std::string_view text) {
+// end, compared without a call; the comparison is inline in Keep too.
+[[gnu::always_inline]] inline bool SameText(const std::string& kept, std::string_view text) {
   std::size_t size = text.size();
   if (kept.size() != size) return false;
   const char* a = kept.data();
