@@ -83,32 +83,4 @@ std::size_t KeptLines::Cursor::NextFileStart() const {
   return next < lines_.fileStarts_.size() ? lines_.fileStarts_[next] : std::numeric_limits<std::size_t>::max();
 }
 
-bool KeptLines::Cursor::Next(Line& line) {
-  if (next_ == lines_.records_.end()) return false;
-  // A file whose lines were all kept before the next one's has none left.
-  while (record_ == nextFileStart_) {
-    ++file_;
-    nextFileStart_ = NextFileStart();
-  }
-  const Record& record = *next_;
-  ++next_;
-  ++record_;
-  line.statementsBefore = record.statementsBefore;
-  line.label = record.label;
-  line.file = &lines_.files_[file_];
-  line.lineNumber = record.lineNumber;
-  line.text = {};
-  line.handling = record.handling;
-  if (record.handling == Handling::kLabelOnly) return true;
-  if (at_ == lines_.blocks_[block_].used) {
-    ++block_;
-    at_ = 0;
-  }
-  const char* text = lines_.blocks_[block_].bytes.get() + at_;
-  auto size = static_cast<unsigned char>(text[0]);
-  at_ += 1 + size;
-  line.text = {text + 1, size};
-  return true;
-}
-
 }  // namespace tevron

@@ -109,4 +109,33 @@ class KeptLines {
   std::vector<std::size_t> fileStarts_;  // the first record of each of files_
 };
 
+// Inline where pass 2 takes each kept line.
+inline bool KeptLines::Cursor::Next(Line& line) {
+  if (next_ == lines_.records_.end()) return false;
+  // A file whose lines were all kept before the next one's has none left.
+  while (record_ == nextFileStart_) {
+    ++file_;
+    nextFileStart_ = NextFileStart();
+  }
+  const Record& record = *next_;
+  ++next_;
+  ++record_;
+  line.statementsBefore = record.statementsBefore;
+  line.label = record.label;
+  line.file = &lines_.files_[file_];
+  line.lineNumber = record.lineNumber;
+  line.text = {};
+  line.handling = record.handling;
+  if (record.handling == Handling::kLabelOnly) return true;
+  if (at_ == lines_.blocks_[block_].used) {
+    ++block_;
+    at_ = 0;
+  }
+  const char* text = lines_.blocks_[block_].bytes.get() + at_;
+  auto size = static_cast<unsigned char>(text[0]);
+  at_ += 1 + size;
+  line.text = {text + 1, size};
+  return true;
+}
+
 }  // namespace tevron
