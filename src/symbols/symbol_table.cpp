@@ -20,11 +20,6 @@ SymbolTable::SymbolTable(ErrorCode fullError)
 
 void SymbolTable::Append(const NameKey& key, std::uint16_t value) { AppendAt(Locate(key), key, value); }
 
-SymbolTable::Place SymbolTable::Locate(const NameKey& key) const {
-  std::size_t slot = IndexSlot(key);
-  return {slot, key.CanMatch() ? std::size_t{index_[slot]} : 0};
-}
-
 void SymbolTable::AppendAt(const Place& place, const NameKey& key, std::uint16_t value) {
   if (count_ == kSymbolCapacity) throw FatalError(fullError_);
   SymbolEntry& entry = entries_[count_];

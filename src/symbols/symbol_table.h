@@ -154,7 +154,10 @@ class SymbolTable {
     std::size_t slot_;
     std::size_t number_;
   };
-  Place Locate(const NameKey& key) const;
+  Place Locate(const NameKey& key) const {
+    std::size_t slot = IndexSlot(key);
+    return {slot, key.CanMatch() ? std::size_t{index_[slot]} : 0};
+  }
   // Append, where nothing was appended since `place` was located for `key`.
   void AppendAt(const Place& place, const NameKey& key, std::uint16_t value);
 
