@@ -22,6 +22,7 @@ std::optional<std::int32_t> ResolveLooseValue(std::string_view text, const Symbo
       text[2] == '\'') {
     return static_cast<unsigned char>(text[1]);
   }
+  if (auto decimal = FewDecimalDigits(text)) return decimal;
   // The steps rewrite the text here; the hexadecimal one adds a character.
   text = text.substr(0, kMaxLineLength);
   char rewritten[kMaxLineLength + 1];

@@ -96,23 +96,6 @@ std::string_view HexCandidate(std::string_view text, char* out) {
 
 namespace {
 
-// Up to nine decimal digits and nothing else, as most numbers in operands
-// are: what every step would leave to the decimal one, whose range they
-// cannot pass. Nothing for any other text.
-std::optional<std::int32_t> FewDecimalDigits(std::string_view text) {
-  if (text.empty() || text.size() > 9 || text.back() < '0' || text.back() > '9') return std::nullopt;
-  std::int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-}  // namespace
-
-namespace {
-
 // Character constants, then the steps on a text that is neither decimal
 // digits alone nor hexadecimal digits with their H, whose room for the
 // hexadecimal candidate would weigh on those.

@@ -17,6 +17,20 @@ namespace tevron {
 // negative numbers of the same bit pattern).
 std::optional<std::int32_t> ConvertInteger(std::string_view text);
 
+// Up to nine decimal digits and nothing else, as most numbers are: what
+// every step of every number syntax would leave to the decimal one, whose
+// range they cannot pass. Nothing for any other text. Inline, as it is
+// tried first on every number.
+inline std::optional<std::int32_t> FewDecimalDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.back() < '0' || text.back() > '9') return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 // What ConvertInteger gives for "$" and `digits`, read where they stand.
 std::optional<std::int32_t> HexDigitsNumber(std::string_view digits);
 

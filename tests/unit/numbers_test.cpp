@@ -22,6 +22,8 @@ TEST(ParseNumber, FollowsTheStepOrderOfTheSuffixes) {
       {"'A'", 65},         {"'AB'", 16706},     {"'''", 39},         {"''", std::nullopt},
       {" 5", 5},           {"5 ", std::nullopt}, {"+5", 5},          {"-5", -5},
       {"2147483647", 2147483647},               {"2147483648", std::nullopt},
+      {"999999999", 999999999},                 {"0000000012", 12},  {"1A", std::nullopt},
+      {"1H2", std::nullopt},                    {"0", 0},
       {"-2147483648", std::nullopt},            {"$FFFFFFFF", -1},
       {"$100000000", std::nullopt},             {"$00000000FF", 255},
       {"-$10", -16},       {"$", std::nullopt}, {"-", std::nullopt}, {"$G", std::nullopt},
