@@ -131,10 +131,11 @@ class CrossReference {
   // the EQUs'), 0 for none.
   void Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found);
   // Inline, as pass 1 notes most lines' code this way: a few bytes right
-  // after the last line's, where their size is the note's sort.
+  // after the last line's, where their size is the note's sort. Without
+  // the lines kept no code ends anywhere, and none is noted.
   void Code(std::int32_t address, std::size_t size) {
     std::uint32_t at = static_cast<std::uint16_t>(address);
-    if (kept_.codeLines && at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
+    if (at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
       code_.Put(static_cast<std::uint8_t>(size - 1), place_);
       codeEnd_ = at + static_cast<std::uint32_t>(size);
       return;
@@ -281,7 +282,8 @@ class CrossReference {
   SourcePlace place_;
   static constexpr std::int8_t kNotInSource = -1;
   std::int8_t inIncludedFile_ = kNotInSource;  // whether the last line noted was the included file's
-  // Where the last line's code ended; before the first, no address.
+  // Where the last line's code ended; before the first, and without the
+  // lines kept, no address.
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
   std::uint32_t codeEnd_ = kNoCode;
   NoteStream definitions_;
