@@ -12,6 +12,7 @@
 #include "output/debug_file.h"
 #include "output/depend_file.h"
 #include "output/symbol_file.h"
+#include "passes/shared_steps.h"
 #include "source/cpu_definition.h"
 #include "source/file_finder.h"
 
@@ -80,6 +81,7 @@ PassContext ContextOf(Host& host, RunState& run) {
 void RunPass(Host& host, RunState& run, void (*handleLine)(const ScannedLine&, PassContext&)) {
   PassContext context = ContextOf(host, run);
   SourceInput& source = *run.source;
+  ReadingMainSource(context);
   do {
     const ScannedLine& line = source.ReadLine();
     try {
@@ -88,8 +90,9 @@ void RunPass(Host& host, RunState& run, void (*handleLine)(const ScannedLine&, P
       error.AttachLocation(source.Location());
       throw;
     }
-    if (source.CloseExhaustedInclude() && context.listing != nullptr) {
-      context.listing->ReturnBanner(source.InputFileName());
+    if (source.CloseExhaustedInclude()) {
+      if (context.listing != nullptr) context.listing->ReturnBanner(source.InputFileName());
+      ReadingMainSource(context);
     }
   } while (!run.pass.endSeen && !source.Exhausted());
 }

@@ -65,18 +65,9 @@ void DefineEqu(const ScannedLine& line, PassContext& context) {
   context.references->Define(SymbolKind::kEqu, EquSpelling(*word, room));
 }
 
-// The line that names and uses are noted at.
-void NoteLine(PassContext& context) {
-  const SourceInput& source = context.source;
-  bool included = source.FromInclude();
-  context.references->AtSourceLine(included ? source.IncludePath() : source.InputFileName(), source.LineNumber(),
-                                   included);
-}
-
 // Inlined in both of Pass1Line's paths: a run without warnings pays one
 // branch a line for them, not a call as well.
 [[gnu::always_inline]] inline void HandleLine(const ScannedLine& line, PassContext& context) {
-  if (context.references != nullptr) NoteLine(context);
   std::size_t statementsBefore = context.pass.passOne.statements.size();
   std::size_t label = 0;
   bool handleAgain = true;

@@ -17,7 +17,17 @@ void MoveToOrg(std::string_view line, PassContext& context) {
 
 bool OpenIncludeFile(std::string_view rest, PassContext& context) {
   if (context.source.IncludeActive()) throw FatalError(ErrorCode::kNestedInclude);
-  return context.source.OpenInclude(context.host, FileNameBeforeComment(rest));
+  if (!context.source.OpenInclude(context.host, FileNameBeforeComment(rest))) return false;
+  if (CrossReference* references = ReferencesOf(context)) {
+    references->ReadingSource(context.source.IncludePath(), context.source.IncludeLineCounter());
+  }
+  return true;
+}
+
+void ReadingMainSource(PassContext& context) {
+  if (CrossReference* references = ReferencesOf(context)) {
+    references->ReadingSource(context.source.InputFileName(), context.source.MainLineCounter());
+  }
 }
 
 void PassesDisagree() { throw FatalError(ErrorCode::kPassesDisagree); }

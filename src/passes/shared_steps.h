@@ -21,6 +21,10 @@ void MoveToOrg(std::string_view line, PassContext& context);
 // True when the file has lines and is now the one being read.
 bool OpenIncludeFile(std::string_view rest, PassContext& context);
 
+// The main source's lines come now: at the pass's start, and after the
+// included file's last line.
+void ReadingMainSource(PassContext& context);
+
 // Where pass 1 notes the names it meets; nothing in pass 2, which meets
 // them again. Inline, as both run once a statement.
 inline CrossReference* ReferencesOf(const PassContext& context) {

@@ -60,6 +60,10 @@ class SourceInput {
   bool LineCut() const { return (fromInclude_ && include_ ? *include_ : *main_).LastLineCut(); }
   // The number of the line being handled in its own file.
   std::size_t LineNumber() const { return fromInclude_ ? includeLineNumber_ : mainLineNumber_; }
+  // Where each file's count of lines read is kept, for what follows the
+  // lines as they are read.
+  const std::size_t& MainLineCounter() const { return mainLineNumber_; }
+  const std::size_t& IncludeLineCounter() const { return includeLineNumber_; }
 
   // The line being handled, for a message.
   SourceLocation Location() const;

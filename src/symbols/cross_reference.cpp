@@ -16,7 +16,9 @@ void CrossReference::NoteStream::StartBlock(std::size_t size) {
   blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0});
   at_ = blocks_.back().bytes.get();
   end_ = at_ + capacity;
-  limit_ = end_ - kRoomAfter;
+  // The next note goes the far way, which sets the limit: it may be the
+  // first in a file the stream has moved to.
+  limit_ = at_;
 }
 
 void CrossReference::NoteStream::PutLongNumber(std::uint32_t value) {
@@ -37,20 +39,21 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
 // byte holds, or back (a file read again from its start): the lines on
 // follow as a number, counted modulo 2^32 as line numbers are, so that
 // going back is a long number and adds up again when read.
-void CrossReference::NoteStream::PutFar(std::uint8_t sort, SourcePlace place) {
+void CrossReference::NoteStream::PutFar(std::uint8_t sort, std::uint32_t line) {
   bool first = blocks_.empty();
   // A file's mark and its number, the note and its lines on, and the
   // numbers after it.
   MakeRoom(2 * (1 + kLongestNumber) + kRoomAfter);
-  if (place.file != place_.file || first) {
-    if (fileLines_.size() <= std::max(place.file, place_.file)) fileLines_.resize(std::max(place.file, place_.file) + 1, 0);
+  limit_ = end_ - kRoomAfter;
+  if (file_ != place_.file || first) {
+    if (fileLines_.size() <= std::max(file_, place_.file)) fileLines_.resize(std::max(file_, place_.file) + 1, 0);
     fileLines_[place_.file] = place_.line;
     PutByte(kFile << kSortShift);
-    PutLongNumber(place.file);
-    place_ = {place.file, fileLines_[place.file]};
+    PutLongNumber(file_);
+    place_ = {file_, fileLines_[file_]};
   }
-  std::uint32_t on = place.line - place_.line;
-  place_.line = place.line;
+  std::uint32_t on = line - place_.line;
+  place_.line = line;
   auto head = static_cast<std::uint8_t>(sort << kSortShift);
   if (on < kEscapedLines) {
     PutByte(static_cast<std::uint8_t>(head | on));
@@ -157,8 +160,9 @@ CrossReference::CrossReference(const SymbolTables& symbols, Kept kept) : symbols
 
 void CrossReference::SwitchFile(std::string_view file) {
   auto known = std::find(files_.begin(), files_.end(), file);
-  place_.file = static_cast<std::uint32_t>(known - files_.begin());
+  file_ = static_cast<std::uint32_t>(known - files_.begin());
   if (known == files_.end()) files_.emplace_back(file);
+  for (NoteStream* stream : {&definitions_, &uses_, &code_}) stream->MoveToFile(file_);
 }
 
 void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
@@ -170,11 +174,11 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
   // jump. A code address that finds no EQU may find one of the same name
   // in pass 2, defined further down, before any label.
   if (found != 0) {
-    uses_.Put(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, place_);
+    uses_.Put(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, Line());
     uses_.PutNumber(static_cast<std::uint32_t>(found - 1));
     return;
   }
-  uses_.Put(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), place_);
+  uses_.Put(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), Line());
   uses_.PutName(key.Packed());
 }
 
@@ -183,7 +187,7 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
 void CrossReference::CodeElsewhere(std::uint32_t at, std::size_t size) {
   if (!kept_.codeLines || size == 0) return;
   bool moved = at != codeEnd_;
-  code_.Put(kCodeOfMoreBytes - 1, place_);
+  code_.Put(kCodeOfMoreBytes - 1, Line());
   code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
   if (moved) {
     code_.PutNumber(at);

@@ -94,24 +94,21 @@ class CrossReference {
   CrossReference(const SymbolTables& symbols, Kept kept);
 
   // What pass 1 and the definition file reader call, for the line being
-  // handled, which AtLine or AtSourceLine names first. A line of the
+  // handled, which AtLine or ReadingSource names first. A line of the
   // definition file:
   void AtLine(std::string_view file, std::size_t line) {
-    if (files_.empty() || files_[place_.file] != file) SwitchFile(file);
-    inIncludedFile_ = kNotInSource;
-    place_.line = static_cast<std::uint32_t>(line);
+    if (files_.empty() || files_[file_] != file) SwitchFile(file);
+    ownLine_ = line;
+    line_ = &ownLine_;
   }
-  // A line of the main source or, `included`, of its included file. The
-  // file is looked up only when that changes: pass 1 moves between the two
-  // only at an INCLUDE line and at the included file's end, and an
-  // included file includes none.
-  void AtSourceLine(std::string_view file, std::size_t line, bool included) {
-    auto in = static_cast<std::int8_t>(included);
-    if (in != inIncludedFile_) {
-      SwitchFile(file);
-      inIncludedFile_ = in;
-    }
-    place_.line = static_cast<std::uint32_t>(line);
+  // The lines of the main source or of its included file from now on,
+  // each at the number `lineNumber` holds when something is noted: their
+  // reader counts them there. Pass 1 names the file only when it turns to
+  // the other one, at an INCLUDE line and at the included file's end,
+  // rather than at every line.
+  void ReadingSource(std::string_view file, const std::size_t& lineNumber) {
+    SwitchFile(file);
+    line_ = &lineNumber;
   }
   // The entry just appended to the table of `kind`, with the name as
   // written. Inline, as pass 1 defines thousands of names.
@@ -122,7 +119,7 @@ class CrossReference {
     const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
     // Mostly the name is written as the table keeps it, and no text is noted.
     if (spelling != table.Entries().back().Name()) definitions_.PutText(spelling);
-    definitions_.Put(label ? kLabelDefined : kEquDefined, place_);
+    definitions_.Put(label ? kLabelDefined : kEquDefined, Line());
     ++(label ? labelsDefined_ : equsDefined_);
   }
   // `key` is the operand's, as its own lookup makes it; `spelling` the name
@@ -136,7 +133,7 @@ class CrossReference {
   void Code(std::int32_t address, std::size_t size) {
     std::uint32_t at = static_cast<std::uint16_t>(address);
     if (at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
-      code_.Put(static_cast<std::uint8_t>(size - 1), place_);
+      code_.Put(static_cast<std::uint8_t>(size - 1), Line());
       codeEnd_ = at + static_cast<std::uint32_t>(size);
       return;
     }
@@ -178,17 +175,24 @@ class CrossReference {
     static constexpr std::uint8_t kText = 6;  // a text for the note after it
     static constexpr std::uint8_t kFile = 7;  // the file the notes after it stand in
 
+    // The notes after it stand in `file`. The next one goes the far way,
+    // which marks where the file changes: the usual way asks only whether
+    // it fits, and the first note is made the far way too.
+    void MoveToFile(std::uint32_t file) {
+      file_ = file;
+      limit_ = at_;
+    }
     // Inline, as pass 1 notes a line's code and uses with them: mostly
-    // one byte each, in the file of the note before, written in place.
-    // The note leaves room in its block for the numbers that follow it.
-    void Put(std::uint8_t sort, SourcePlace place) {
-      std::uint32_t on = place.line - place_.line;
-      if (place.file == place_.file && on < kEscapedLines && at_ < limit_) [[likely]] {
-        place_.line = place.line;
+    // one byte each, written in place at `line` of the file the notes
+    // stand in. The note leaves room in its block for what follows it.
+    void Put(std::uint8_t sort, std::uint32_t line) {
+      std::uint32_t on = line - place_.line;
+      if (on < kEscapedLines && at_ < limit_) [[likely]] {
+        place_.line = line;
         *at_++ = static_cast<std::uint8_t>(sort << kSortShift | on);
         return;
       }
-      PutFar(sort, place);
+      PutFar(sort, line);
     }
     // A name as a key packs it, right after the note it belongs to, in
     // the room it left: read back as it stands, with no text to pack again.
@@ -236,7 +240,7 @@ class CrossReference {
       std::size_t used;
     };
 
-    void PutFar(std::uint8_t sort, SourcePlace place);
+    void PutFar(std::uint8_t sort, std::uint32_t line);
     // In the room made for the note the number belongs to.
     void PutLongNumber(std::uint32_t value);
     // Makes room for a note of `size` bytes in the last block.
@@ -253,7 +257,8 @@ class CrossReference {
     std::uint8_t* at_ = nullptr;
     std::uint8_t* end_ = nullptr;
     std::uint8_t* limit_ = nullptr;  // a note that starts before it has room for what follows it
-    SourcePlace place_;
+    SourcePlace place_;      // of the last note
+    std::uint32_t file_ = 0;  // the file the next note stands in
     std::vector<std::uint32_t> fileLines_;  // the last line in each file left
   };
 
@@ -276,12 +281,17 @@ class CrossReference {
   std::vector<std::uint16_t> ResolveUses(std::span<std::uint32_t> usesOf) const;
   std::vector<std::uint16_t> NameOrder(const Entries& entries) const;
 
+  // The line things are noted at.
+  std::uint32_t Line() const { return static_cast<std::uint32_t>(*line_); }
+
   const SymbolTables& symbols_;
   Kept kept_;
   std::vector<std::string> files_;
-  SourcePlace place_;
-  static constexpr std::int8_t kNotInSource = -1;
-  std::int8_t inIncludedFile_ = kNotInSource;  // whether the last line noted was the included file's
+  std::uint32_t file_ = 0;  // the file things are noted in
+  // The number of the line things are noted at, as its reader counts it,
+  // or as the definition file's lines are named one by one.
+  std::size_t ownLine_ = 0;
+  const std::size_t* line_ = &ownLine_;
   // Where the last line's code ended; before the first, and without the
   // lines kept, no address.
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;

@@ -39,6 +39,8 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
     std::mt19937 random(7);
     std::vector<Defined> defined;  // labels as defined, then EQUs as defined: how ties stay
     std::vector<Defined> equs;
+    std::size_t lineNumber = 0;
+    references.ReadingSource("T.ASM", lineNumber);
     for (std::size_t line = 1; line <= 3000; ++line) {
       std::string name;
       std::size_t length = random() % (kSymbolNameLength + 1);
@@ -48,7 +50,7 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
       NameKey key = NameKey::Cut(name);
       if (table.Find(key) || table.Count() == kSymbolCapacity) continue;
       table.Append(key, static_cast<std::uint16_t>(line));
-      references.AtSourceLine("T.ASM", line, false);
+      lineNumber = line;
       references.Define(label ? SymbolKind::kLabel : SymbolKind::kEqu, name);
       (label ? defined : equs).push_back({name, label ? SymbolKind::kLabel : SymbolKind::kEqu});
     }
@@ -81,12 +83,17 @@ TEST(CrossReferenceUses, ComeBackInTheOrderMetAcrossManyNotes) {
   std::vector<std::string> labels;
   std::uint32_t line = 0;
   std::uint32_t file = 0;
+  std::size_t lineNumber = 0;
+  references.ReadingSource("MAIN.ASM", lineNumber);
   for (std::size_t step = 0; step < 40000; ++step) {
     std::uint32_t jump = random() % 100 == 0 ? 1000 + random() % 100000 : random() % 40;
     line += jump;
-    if (random() % 500 == 0) file ^= 1;
+    if (random() % 500 == 0) {
+      file ^= 1;
+      references.ReadingSource(file == 0 ? "MAIN.ASM" : "PART.INC", lineNumber);
+    }
     if (random() % 5000 == 0) line = 1;  // a file read again from its start
-    references.AtSourceLine(file == 0 ? "MAIN.ASM" : "PART.INC", line, file != 0);
+    lineNumber = line;
     if (labels.size() < kSymbolCapacity && (labels.empty() || random() % 8 == 0)) {
       char name[16];
       std::snprintf(name, sizeof name, "L%09zu", labels.size());  // ten characters, all that count
@@ -129,9 +136,14 @@ TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
   };
   std::vector<Label> expected;
   std::mt19937 random(5);
+  std::size_t lineNumber = 0;
+  bool wasIncluded = false;
+  references.ReadingSource("MAIN.ASM", lineNumber);  // the main source is file 0
   for (std::uint32_t line = 1; expected.size() < 1500; line += 1 + random() % 50) {
-    bool included = line > 1 && random() % 7 == 0;  // the main source is file 0
-    references.AtSourceLine(included ? "PART.INC" : "MAIN.ASM", line, included);
+    bool included = line > 1 && random() % 7 == 0;
+    if (included != wasIncluded) references.ReadingSource(included ? "PART.INC" : "MAIN.ASM", lineNumber);
+    wasIncluded = included;
+    lineNumber = line;
     char name[16];
     if (random() % 3 == 0) {
       std::snprintf(name, sizeof name, "E%u", line);
@@ -154,6 +166,41 @@ TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
     ++seen;
   });
   EXPECT_EQ(seen, expected.size());
+}
+
+// A stream's first note, or its first in a new block, may come right
+// after the run has moved to another file: each use must still stand in
+// the file it was met in, the main source's rather than the definition
+// file's, whatever the note's form.
+TEST(CrossReferenceUses, StandInTheFileTheyWereMetIn) {
+  struct Case {
+    const char* spelling;
+    bool pending;
+  };
+  for (Case use : {Case{"COUNT", false}, Case{"COUNT", true}, Case{"COUNTER_START", false}, Case{"COUNTER_START", true}}) {
+    SymbolTables symbols;
+    CrossReference references(symbols, {});
+    symbols.equs.Append(NameKey::Cut("P0"), 0x80);
+    symbols.definitionEquCount = 1;
+    references.AtLine("CHIP.DEF", 21);
+    references.Define(SymbolKind::kDefinition, "P0");
+    std::size_t line = 2;
+    references.ReadingSource("T.ASM", line);
+    NameKey key = NameKey::Cut(use.spelling);
+    symbols.equs.Append(key, 10);
+    references.Define(SymbolKind::kEqu, use.spelling);
+    line = 4;
+    references.Use(key, use.spelling, NameRule::kEqu, use.pending ? 0 : symbols.equs.NumberOf(key));
+    bool seen = false;
+    references.ForEachName([&](const CrossReferencedName& name) {
+      if (name.name == "P0") return;
+      seen = true;
+      ASSERT_EQ(name.uses.size(), 1U) << use.spelling;
+      EXPECT_EQ(references.Files()[name.uses[0].file], "T.ASM") << use.spelling << (use.pending ? " pending" : "");
+      EXPECT_EQ(name.uses[0].line, 4U);
+    });
+    EXPECT_TRUE(seen);
+  }
 }
 
 }  // namespace

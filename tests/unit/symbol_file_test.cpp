@@ -77,10 +77,14 @@ TEST_P(SymbolFileUses, ShowEachLineOnceWrappedAtTheWidth) {
   CrossReference references(symbols, {});
   NameKey key = NameKey::Cut("LOOP");
   symbols.labels.Append(key, 0x1234);
-  references.AtSourceLine("T.ASM", test.definitionLine, false);
+  std::size_t line = test.definitionLine;
+  bool included = false;
+  references.ReadingSource("T.ASM", line);
   references.Define(SymbolKind::kLabel, "LOOP");
   for (const Use& use : test.uses) {
-    references.AtSourceLine(use.included ? "T.INC" : "T.ASM", use.line, use.included);
+    if (use.included != included) references.ReadingSource(use.included ? "T.INC" : "T.ASM", line);
+    included = use.included;
+    line = use.line;
     references.Use(key, "LOOP", NameRule::kLabel, 1);
   }
   MemoryHost host;
