@@ -38,27 +38,22 @@ OperandKind KindOfAt(std::string_view operand);
 // Inline: every operand of every statement is asked.
 inline OperandKind KindOf(std::string_view operand) {
   if (operand.empty()) return OperandKind::kValue;
+  // One branch on the first character, then at most the size and a
+  // character or two: names and numbers are told at once.
   switch (operand[0]) {
     case '@': return KindOfAt(operand);
     case '#': return OperandKind::kImmediate;
     case '/': return OperandKind::kComplement;
-    default: break;
+    case 'A':
+      if (operand.size() == 1) return OperandKind::kA;
+      if (operand.size() == 2 && operand[1] == 'B') return OperandKind::kAB;
+      return OperandKind::kValue;
+    case 'C': return operand.size() == 1 ? OperandKind::kC : OperandKind::kValue;
+    case 'R':
+      return operand.size() == 2 && operand[1] >= '0' && operand[1] <= '7' ? OperandKind::kRn : OperandKind::kValue;
+    case 'D': return operand == "DPTR" ? OperandKind::kDptr : OperandKind::kValue;
+    default: return OperandKind::kValue;
   }
-  switch (operand.size()) {
-    case 1:
-      if (operand[0] == 'A') return OperandKind::kA;
-      if (operand[0] == 'C') return OperandKind::kC;
-      break;
-    case 2:
-      if (operand == "AB") return OperandKind::kAB;
-      if (operand[0] == 'R' && operand[1] >= '0' && operand[1] <= '7') return OperandKind::kRn;
-      break;
-    case 4:
-      if (operand == "DPTR") return OperandKind::kDptr;
-      break;
-    default: break;
-  }
-  return OperandKind::kValue;
 }
 
 struct EncodeContext {
