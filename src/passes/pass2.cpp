@@ -183,8 +183,9 @@ void ReplayPass2(PassContext& context) {
   for (KeptLines::Cursor cursor(context.pass.passOne.kept); cursor.Next(kept);) {
     StoreFinalStatementsUpTo(kept.statementsBefore, context);
     try {
-      // The label's entry, numbered in pass 1, and the rest of the line.
-      if (kept.label != 0) CheckLabelAt(context.symbols.labels.EntryNumbered(kept.label).value, context);
+      // The label's entry, numbered in pass 1 as it appended it, and the
+      // rest of the line.
+      if (kept.label != 0) CheckLabelAt(context.symbols.labels.ValueNumbered(kept.label), context);
       Code code;
       switch (kept.handling) {
         case KeptLines::Handling::kLabelOnly: break;
