@@ -113,24 +113,22 @@ class LineRecords {
   // locals: to the compiler, each byte written could have changed the
   // members.
   char* Put(char* out, CrossReference::CodeLineReader& reader, std::size_t most, bool& more) {
-    std::uint32_t number = number_;
-    std::uint32_t lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+    std::uint32_t tens = tens_;
     const char* head = text_.data() + head_;
     std::size_t headSize = kEnd + 1 - head_;
     std::uint32_t high = high_;
     std::size_t highSize = highSize_;
+    std::array<char, 2> highDigits = highDigits_;
     const AddressEnds* lowEnds = lowEnds_;
     more = reader.TakeLines(most, [&](const CodeLine& line) {
-      std::uint32_t step = line.place.line - number;
-      number = line.place.line;
-      // Mostly only the last digit changes: a step on, or back, that
-      // keeps it a digit, counted modulo 2^32 as the step is.
-      if (lastDigit + step < 10) [[likely]] {
-        lastDigit += step;
+      // Mostly only the last digit changes: a line on, or back, that keeps
+      // it a digit, counted modulo 2^32 as line numbers are.
+      std::uint32_t lastDigit = line.place.line - tens;
+      if (lastDigit < 10) [[likely]] {
         text_[kEnd - 1] = static_cast<char>('0' + lastDigit);
       } else {
-        Renumber(number, step);
-        lastDigit = static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+        Renumber(line.place.line, tens);
+        tens = tens_;
         head = text_.data() + head_;
         headSize = kEnd + 1 - head_;
       }
@@ -145,14 +143,15 @@ class LineRecords {
         high = address >> 8;
         SetHigh(high);
         highSize = highSize_;
+        highDigits = highDigits_;
         lowEnds = lowEnds_;
       }
       const AddressEnd& end = (*lowEnds)[address & 0xFF];
-      std::memcpy(out, highDigits_.data(), 2);
+      std::memcpy(out, highDigits.data(), 2);
       std::memcpy(out + highSize, end.data(), end.size());
       out += highSize + static_cast<unsigned char>(end[kEndSize]);
     });
-    number_ = number;
+    tens_ = tens;
     return out;
   }
 
@@ -173,13 +172,16 @@ class LineRecords {
     std::memcpy(highDigits_.data(), HighText(high), 2);
   }
 
-  // A line further on than the last digit counts up to, or further back.
-  void Renumber(std::uint32_t number, std::uint32_t step) {
+  // A line further on than the last digit counts up to, or further back:
+  // `tens` is the last line's, less its last digit.
+  void Renumber(std::uint32_t number, std::uint32_t tens) {
+    std::uint32_t step = number - (tens + static_cast<std::uint32_t>(text_[kEnd - 1] - '0'));
     if (step - 1 < 9) {
       CountUp(step);
     } else {
       Spell(number);
     }
+    tens_ = number - static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
   }
 
   void Spell(std::uint32_t number) {
@@ -219,7 +221,7 @@ class LineRecords {
   std::size_t head_ = kEnd - 1 - prefixSize_;  // where the prefix starts
   // The prefix, the digits, ':', and room for the move of kHeadMove bytes.
   std::array<char, kEnd + kHeadMove> text_{};
-  std::uint32_t number_ = 0;
+  std::uint32_t tens_ = 0;        // the last line's number, less its last digit
   std::size_t first_ = kEnd - 1;  // where the digits start
   std::uint32_t high_ = 0;
   std::size_t highSize_ = 0;                // how many digits the high byte has
