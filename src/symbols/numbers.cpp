@@ -1,23 +1,38 @@
 #include "symbols/numbers.h"
 
+#include <array>
 #include <string>
 
-#include "common/hex.h"
 #include "common/text.h"
 
 namespace tevron {
 
 namespace {
 
+constexpr std::uint8_t kNoDigit = 0xFF;
+
+// Every character's value as a hexadecimal digit (either case), kNoDigit
+// for the others: one load a digit rather than three range tests.
+constexpr auto kHexDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(kNoDigit);
+  for (std::uint8_t k = 0; k < 10; ++k) values['0' + k] = k;
+  for (std::uint8_t k = 0; k < 6; ++k) {
+    values['A' + k] = static_cast<std::uint8_t>(10 + k);
+    values['a' + k] = static_cast<std::uint8_t>(10 + k);
+  }
+  return values;
+}();
+
 // The digits after a "$": at least one, each hexadecimal, within 32 bits.
 std::optional<std::uint32_t> HexDigitsValue(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
   std::uint32_t value = 0;
   for (char c : digits) {
-    auto digit = HexDigitValue(c);
-    if (!digit) return std::nullopt;
+    std::uint8_t digit = kHexDigitValues[static_cast<unsigned char>(c)];
+    if (digit == kNoDigit) return std::nullopt;
     if (value >> 28 != 0) return std::nullopt;  // a 1 bit would be shifted out
-    value = (value << 4) | static_cast<std::uint32_t>(*digit);
+    value = (value << 4) | digit;
   }
   return value;
 }
