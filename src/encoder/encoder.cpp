@@ -198,17 +198,6 @@ int RelativeTargetOperand(std::string_view name) {
   return 0;
 }
 
-void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
-                     const EncodeContext& context, Code& code) {
-  FieldBytes field = ResolveField(open.Kind(), open.Text(), open.Detail(), context);
-  code.Clear();
-  // The bytes before the field, the field's, and those after it.
-  std::size_t at = open.At();
-  for (std::size_t k = 0; k < at; ++k) code.Append(passOneBytes[k]);
-  for (std::uint8_t k = 0; k < field.count; ++k) code.Append(field.bytes[k]);
-  for (std::size_t k = at + field.count; k < passOneBytes.size(); ++k) code.Append(passOneBytes[k]);
-}
-
 std::vector<std::string_view> MnemonicNames() {
   std::vector<std::string_view> names;
   for (auto group : {ArithmeticLogicMnemonics(), DataTransferMnemonics(), BranchMnemonics()}) {

@@ -55,8 +55,17 @@ int RelativeTargetOperand(std::string_view mnemonic);
 
 // Pass 2: the statement's bytes, from those pass 1 gave it and its open
 // field settled; raises the field's error as encoding it again would.
-void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
-                     const EncodeContext& context, Code& code);
+// Inline where pass 2 settles every statement that is not final.
+inline void SettleOpenField(const OpenField& open, std::span<const std::uint8_t> passOneBytes,
+                            const EncodeContext& context, Code& code) {
+  FieldBytes field = ResolveField(open.Kind(), open.Text(), open.Detail(), context);
+  code.Clear();
+  // The bytes before the field, the field's, and those after it.
+  std::size_t at = open.At();
+  for (std::size_t k = 0; k < at; ++k) code.Append(passOneBytes[k]);
+  for (std::uint8_t k = 0; k < field.count; ++k) code.Append(field.bytes[k]);
+  for (std::size_t k = at + field.count; k < passOneBytes.size(); ++k) code.Append(passOneBytes[k]);
+}
 
 // Every mnemonic the encoder knows, for an editor's completion.
 std::vector<std::string_view> MnemonicNames();
