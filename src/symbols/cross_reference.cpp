@@ -353,26 +353,32 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) con
   // stand. Most names are short, so the steps at the last positions move
   // few. Every position's counts are made in one walk, as the order of the
   // names does not change what is counted.
+  // The working copies are written before they are read: they are not
+  // cleared first.
+  auto total = static_cast<std::uint32_t>(order.size());
+  auto lengths = std::make_unique_for_overwrite<std::uint8_t[]>(total);
   std::array<std::uint32_t, kSymbolNameLength + 2> lengthStarts{};
   std::array<std::array<std::uint32_t, 256>, kSymbolNameLength> counts{};
-  for (const SymbolEntry* entry : order) {
-    std::size_t length = SortedLength(entry->name);
+  for (std::uint32_t k = 0; k < total; ++k) {
+    const PackedName& name = order[k]->name;
+    std::size_t length = SortedLength(name);
+    lengths[k] = static_cast<std::uint8_t>(length);
     ++lengthStarts[length + 1];
-    for (std::size_t position = 0; position < length; ++position) ++counts[position][entry->name.At(position)];
+    for (std::size_t position = 0; position < length; ++position) ++counts[position][name.At(position)];
   }
   for (std::size_t length = 1; length < lengthStarts.size(); ++length) lengthStarts[length] += lengthStarts[length - 1];
-  std::vector<const SymbolEntry*> byLength(order.size());
-  for (const SymbolEntry* entry : order) byLength[lengthStarts[SortedLength(entry->name)]++] = entry;
+  auto byLength = std::make_unique_for_overwrite<const SymbolEntry*[]>(total);
+  for (std::uint32_t k = 0; k < total; ++k) byLength[lengthStarts[lengths[k]]++] = order[k];
+  lengths.reset();
   // lengthStarts[k] now is where the names longer than k start. The steps
   // go back and forth between two buffers; the names a step takes in are
   // copied from byLength, where they stand as they must, in front of the
   // names sorted so far.
-  auto total = static_cast<std::uint32_t>(order.size());
-  const SymbolEntry** from = byLength.data();
+  const SymbolEntry** from = byLength.get();
   const SymbolEntry** to = order.data();
   std::uint32_t sortedFrom = total;
   auto takeIn = [&](std::uint32_t first) {
-    if (from != byLength.data()) std::copy(byLength.data() + first, byLength.data() + sortedFrom, from + first);
+    if (from != byLength.get()) std::copy(byLength.get() + first, byLength.get() + sortedFrom, from + first);
     sortedFrom = first;
   };
   for (std::size_t position = kSymbolNameLength; position-- > 0;) {
