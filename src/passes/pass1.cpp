@@ -11,9 +11,11 @@ namespace {
 std::size_t DefineLabel(std::string_view field, PassContext& context) {
   SymbolTables& symbols = context.symbols;
   NameKey key = NameKey::Cut(field);
-  if (symbols.equs.Find(key) || symbols.labels.Find(key)) RaiseNaming(ErrorCode::kDuplicateLabel, field);
+  // One probe of the labels' index both finds the name new and appends it.
+  SymbolTable::Place place = symbols.labels.Locate(key);
+  if (symbols.equs.Find(key) || place.Number() != 0) RaiseNaming(ErrorCode::kDuplicateLabel, field);
   auto address = static_cast<std::uint16_t>(context.pass.locationCounter);
-  symbols.labels.Append(key, address);
+  symbols.labels.AppendAt(place, key, address);
   if (context.references != nullptr) context.references->Define(SymbolKind::kLabel, field);
   return symbols.labels.Count();
 }
