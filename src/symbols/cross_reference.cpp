@@ -74,12 +74,12 @@ class CrossReference::NoteStream::Reader {
   // The next note's sort, false at the end. Mostly a note is one byte
   // after the last, in the same file, without a text.
   bool Next(std::uint8_t& sort) {
-    text_ = {};
-    // The usual note first: one byte, a few lines on.
+    textSize_ = 0;
+    // The usual note first: one byte, a few lines on, told by one load.
     if (at_ != end_) [[likely]] {
       std::uint8_t head = *at_;
-      std::uint32_t on = head & kEscapedLines;
-      if (head < kText << kSortShift && on != kEscapedLines) [[likely]] {
+      std::uint8_t on = kUsualLinesOn[head];
+      if (on != kNotUsual) [[likely]] {
         ++at_;
         sort = head >> kSortShift;
         place_.line += on;
@@ -111,9 +111,22 @@ class CrossReference::NoteStream::Reader {
   }
   // Where the note stands; the text noted before it, empty when none.
   SourcePlace Place() const { return place_; }
-  std::string_view Text() const { return text_; }
+  std::string_view Text() const { return {text_, textSize_}; }
 
  private:
+  // The lines on a usual note's first byte gives: a note's sort, not a
+  // text or a file's mark, and lines on that no number follows.
+  static constexpr std::uint8_t kNotUsual = 0xFF;
+  static constexpr auto kUsualLinesOn = [] {
+    std::array<std::uint8_t, 256> linesOn{};
+    for (std::size_t head = 0; head < linesOn.size(); ++head) {
+      std::size_t on = head & kEscapedLines;
+      bool usual = head < std::size_t{kText} << kSortShift && on != kEscapedLines;
+      linesOn[head] = usual ? static_cast<std::uint8_t>(on) : kNotUsual;
+    }
+    return linesOn;
+  }();
+
   // A note further on, after a file's mark or a text, or in the next block.
   bool NextOtherwise(std::uint8_t& sort) {
     for (;;) {
@@ -135,7 +148,8 @@ class CrossReference::NoteStream::Reader {
         place_.line = fileLines_[place_.file];
       } else {
         std::uint32_t size = Number();
-        text_ = {reinterpret_cast<const char*>(at_), size};
+        text_ = reinterpret_cast<const char*>(at_);
+        textSize_ = size;
         at_ += size;
       }
     }
@@ -153,7 +167,9 @@ class CrossReference::NoteStream::Reader {
   const std::uint8_t* end_ = nullptr;
   SourcePlace place_;
   std::vector<std::uint32_t> fileLines_;
-  std::string_view text_;
+  // The text noted before the note, empty when none.
+  const char* text_ = nullptr;
+  std::size_t textSize_ = 0;
 };
 
 CrossReference::CrossReference(const SymbolTables& symbols, Kept kept) : symbols_(symbols), kept_(kept) {}
