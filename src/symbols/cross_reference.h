@@ -116,9 +116,11 @@ class CrossReference {
     bool label = kind == SymbolKind::kLabel;
     // Without the uses only the labels count: the debug file's functions.
     if (!kept_.uses && !label) return;
-    const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
-    // Mostly the name is written as the table keeps it, and no text is noted.
-    if (spelling != table.Entries().back().Name()) definitions_.PutText(spelling);
+    // Mostly the name is written as the table keeps it, and no text is
+    // noted. A label's entry is its spelling cut to ten characters; an
+    // EQU's may have dropped a ":" among its first ten.
+    bool spelledAsKept = label ? spelling.size() <= kSymbolNameLength : spelling == symbols_.equs.Entries().back().Name();
+    if (!spelledAsKept) definitions_.PutText(spelling);
     definitions_.Put(label ? kLabelDefined : kEquDefined, Line());
     ++(label ? labelsDefined_ : equsDefined_);
   }
