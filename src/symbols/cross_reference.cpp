@@ -313,10 +313,6 @@ class CrossReference::Entries {
   const SymbolEntry& Entry(std::uint32_t entry) const {
     return entry >= equs_.size() ? labels_[entry - equs_.size()] : equs_[entry];
   }
-  SymbolKind Kind(std::uint32_t entry) const {
-    if (entry >= equs_.size()) return SymbolKind::kLabel;
-    return entry < definitionEqus_ ? SymbolKind::kDefinition : SymbolKind::kEqu;
-  }
   std::uint32_t FirstSourceEqu() const { return static_cast<std::uint32_t>(std::min(definitionEqus_, equs_.size())); }
   std::uint32_t FirstLabel() const { return static_cast<std::uint32_t>(equs_.size()); }
   // The number of an entry of either table.
@@ -416,15 +412,13 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) con
 }
 
 CrossReference::NameWalk::NameWalk(const CrossReference& references)
-    : equs_(references.symbols_.equs.Entries()), labels_(references.symbols_.labels.Entries()) {
+    : equs_(references.symbols_.equs.Entries()), labels_(references.symbols_.labels.Entries()),
+      definitionEqus_(references.symbols_.definitionEquCount) {
   Entries entries(references.symbols_);
   std::uint32_t count = entries.Count();
   // The order first, so that its working copies are gone before the
   // places are made.
   order_ = references.NameOrder(entries);
-  for (std::uint16_t& listed : order_) {
-    listed |= static_cast<std::uint16_t>(static_cast<unsigned>(entries.Kind(listed)) << kKindShift);
-  }
   // Each entry's places in one stretch: its definition, then its uses in
   // the order met. Counted, then placed, each stretch's start moving to
   // its end as it fills.

@@ -421,12 +421,12 @@ class CrossReference::NameWalk {
   // Fills `name` with the next one; false after the last.
   bool Next(CrossReferencedName& name) {
     if (next_ == end_) return false;
-    std::uint16_t listed = *next_++;
-    std::uint32_t entry = listed & kEntryMask;
-    const SymbolEntry& held = entry < equs_.size() ? equs_[entry] : labels_[entry - equs_.size()];
+    std::uint32_t entry = *next_++;
+    bool equ = entry < equs_.size();
+    const SymbolEntry& held = equ ? equs_[entry] : labels_[entry - equs_.size()];
     std::span<const SourcePlace> places(places_.data() + starts_[entry], starts_[entry + 1] - starts_[entry]);
     name.name = held.Name();
-    name.kind = static_cast<SymbolKind>(listed >> kKindShift);
+    name.kind = !equ ? SymbolKind::kLabel : entry < definitionEqus_ ? SymbolKind::kDefinition : SymbolKind::kEqu;
     name.value = held.value;
     name.definition = places.front();
     name.uses = places.subspan(1);
@@ -441,17 +441,15 @@ class CrossReference::NameWalk {
   }
 
  private:
-  // The order holds each entry's number (EQUs first, labels after them)
-  // with its kind above it.
-  static constexpr unsigned kKindShift = 14;
-  static constexpr std::uint16_t kEntryMask = (1u << kKindShift) - 1;
-  static_assert(2 * kSymbolCapacity <= kEntryMask, "an entry's number fits below its kind");
-
   // Groups the places of a name written in more than one way by spelling.
   std::span<const Spelling> Spell(std::uint32_t entry, std::string_view name, std::span<const SourcePlace> places);
 
   std::span<const SymbolEntry> equs_;
   std::span<const SymbolEntry> labels_;
+  // The EQUs of the definition file are the first so many: an entry's
+  // kind follows from its number, told as each name is handed over.
+  std::size_t definitionEqus_;
+  // Each entry's number, EQUs first, labels after them.
   std::vector<std::uint16_t> order_;
   const std::uint16_t* next_ = nullptr;
   const std::uint16_t* end_ = nullptr;
