@@ -199,7 +199,8 @@ static_assert(kBlanks.size() >= kByValueKindColumn + 2 - kByValueNameColumn - 2)
 // A listed name for the table by value, in eight bytes: a program at the
 // limits has ten thousand. The names are the tables' own, each table one
 // array that outlives the writer (symbols/cross_reference.h), so a name is
-// held by where it stands from the first one met of its table.
+// held by where it stands from the first one met of its kind, which is in
+// the same table.
 struct ValueRow {
   std::int32_t name;
   std::uint16_t value;
@@ -223,7 +224,7 @@ class ValueRows {
   ValueRows() : rows_(std::make_unique_for_overwrite<ValueRow[]>(2 * kSymbolCapacity)) {}
 
   void Add(const CrossReferencedName& name) {
-    const char*& first = firstNames_[TableOf(name.kind)];
+    const char*& first = firstNames_[static_cast<std::size_t>(name.kind)];
     if (first == nullptr) first = name.name.data();
     rows_[count_++] = {static_cast<std::int32_t>(name.name.data() - first), name.value, name.kind,
                        static_cast<std::uint8_t>(name.name.size())};
@@ -232,7 +233,9 @@ class ValueRows {
   }
 
   const ValueRow& operator[](RowNumber number) const { return rows_[number]; }
-  std::string_view Name(const ValueRow& row) const { return {firstNames_[TableOf(row.kind)] + row.name, row.length}; }
+  std::string_view Name(const ValueRow& row) const {
+    return {firstNames_[static_cast<std::size_t>(row.kind)] + row.name, row.length};
+  }
 
   // The rows' numbers ordered by value, rows of one value in their order:
   // sorted a byte at a time, the low byte first.
@@ -251,13 +254,9 @@ class ValueRows {
   }
 
  private:
-  // Labels have a table of their own; EQUs of the source and of the
-  // definition file share one.
-  static std::size_t TableOf(SymbolKind kind) { return kind == SymbolKind::kLabel ? 0 : 1; }
-
   std::unique_ptr<ValueRow[]> rows_;
   std::size_t count_ = 0;
-  std::array<const char*, 2> firstNames_{};
+  std::array<const char*, kKindWords.size()> firstNames_{};
   std::array<std::uint32_t, 256> low_{};
   std::array<std::uint32_t, 256> high_{};
 };
