@@ -245,43 +245,57 @@ void WriteLineRecords(OutputRoom& records, LineRecords& lineRecords, CrossRefere
   for (bool more = true; more;) records.Keep(lineRecords.Put(records.Room(most), reader, kLinesWritten, more));
 }
 
-// Records kept aside, in room that doubles as it fills and is not
-// cleared first: a file's line records wait here for their module.
+// Records kept aside, in blocks that are never moved or copied as they
+// fill, nor cleared first: a file's line records wait here for their
+// module. Doubling one array instead copied what it held at each step.
 class KeptRecords {
  public:
   char* Room(std::size_t size) {
-    if (capacity_ - size_ < size) Grow(size_ + size);
-    return bytes_.get() + size_;
+    if (static_cast<std::size_t>(end_ - at_) < size) StartBlock(size);
+    return at_;
   }
-  void Keep(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
-  std::string_view Text() const { return {bytes_.get(), size_}; }
+  void Keep(char* end) { at_ = end; }
+
+  // Copies the records into the file, a few kilobytes at a time.
+  void WriteTo(OutputRoom& records) {
+    if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
+    for (const Block& block : blocks_) WritePieces(records, {block.bytes.get(), block.used});
+    blocks_.clear();
+    at_ = end_ = nullptr;
+  }
 
  private:
-  void Grow(std::size_t needed) {
-    std::size_t capacity = std::max(needed, 2 * capacity_);
-    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t used;
+  };
+
+  void StartBlock(std::size_t size) {
+    if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
+    std::size_t capacity = std::max(kBlockSize, size);
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0});
+    at_ = blocks_.back().bytes.get();
+    end_ = at_ + capacity;
   }
 
-  std::unique_ptr<char[]> bytes_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  static void WritePieces(OutputRoom& records, std::string_view kept) {
+    constexpr std::size_t kPiece = 4096;
+    for (std::size_t at = 0; at < kept.size(); at += kPiece) {
+      std::string_view piece = kept.substr(at, kPiece);
+      records.Keep(PutText(records.Room(piece.size()), piece));
+    }
+  }
+
+  std::vector<Block> blocks_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
 };
 
 void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, CrossReference::CodeLineReader& reader) {
   const std::size_t most = lineRecords.Most() * kLinesWritten;
   for (bool more = true; more;) kept.Keep(lineRecords.Put(kept.Room(most), reader, kLinesWritten, more));
-}
-
-// Copies records kept aside, a few kilobytes at a time.
-void WriteKept(OutputRoom& records, std::string_view kept) {
-  constexpr std::size_t kPiece = 4096;
-  for (std::size_t at = 0; at < kept.size(); at += kPiece) {
-    std::string_view piece = kept.substr(at, kPiece);
-    records.Keep(PutText(records.Room(piece.size()), piece));
-  }
 }
 
 // The name again, copied from where it was written first, in one move of
@@ -471,8 +485,7 @@ void WriteDebugFile(OutputFile& file, const CrossReference& references, const De
     std::vector<KeptRecords> kept = WriteEveryLineRecord(records, references, names, *module);
     for (++module; module != modules.end(); ++module) {
       WriteModuleHead(records, functions, functionRuns[*module], names[*module]);
-      WriteKept(records, kept[*module].Text());
-      kept[*module] = {};
+      kept[*module].WriteTo(records);
     }
   }
   records.Close();
