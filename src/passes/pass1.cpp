@@ -58,13 +58,19 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   return !final;
 }
 
+// Apart from DefineEqu, so that a run without the cross-reference does
+// not make room for what only it needs.
+[[gnu::noinline]] void NoteEqu(std::string_view word, CrossReference& references) {
+  std::string room;
+  std::string_view spelling = EquSpelling(word, room);
+  references.Define(SymbolKind::kEqu, spelling, spelling.data() == word.data());
+}
+
 void DefineEqu(const ScannedLine& line, PassContext& context) {
   SymbolTable& equs = context.symbols.equs;
   std::optional<std::string_view> word =
       ParseEquDeclaration(line.Text(), equs, ErrorCode::kBadEqu, ErrorCode::kDuplicateLabel, context.references);
-  if (context.references == nullptr || !word) return;
-  std::string room;
-  context.references->Define(SymbolKind::kEqu, EquSpelling(*word, room));
+  if (context.references != nullptr && word) NoteEqu(*word, *context.references);
 }
 
 // Inlined in both of Pass1Line's paths: a run without warnings pays one

@@ -111,15 +111,18 @@ class CrossReference {
     line_ = &lineNumber;
   }
   // The entry just appended to the table of `kind`, with the name as
-  // written. Inline, as pass 1 defines thousands of names.
-  void Define(SymbolKind kind, std::string_view spelling) {
+  // written; `cutFromSpelling` when the entry's name is that spelling cut
+  // to ten characters (an EQU's declared word may have had a ":" dropped
+  // from among them). Inline, as pass 1 defines thousands of names.
+  void Define(SymbolKind kind, std::string_view spelling, bool cutFromSpelling = true) {
     bool label = kind == SymbolKind::kLabel;
     // Without the uses only the labels count: the debug file's functions.
     if (!kept_.uses && !label) return;
     // Mostly the name is written as the table keeps it, and no text is
-    // noted. A label's entry is its spelling cut to ten characters; an
-    // EQU's may have dropped a ":" among its first ten.
-    bool spelledAsKept = label ? spelling.size() <= kSymbolNameLength : spelling == symbols_.equs.Entries().back().Name();
+    // noted: when it is cut from the spelling, the length alone tells.
+    const SymbolTable& table = label ? symbols_.labels : symbols_.equs;
+    bool spelledAsKept = cutFromSpelling ? spelling.size() <= kSymbolNameLength
+                                         : spelling == table.Entries().back().Name();
     if (!spelledAsKept) definitions_.PutText(spelling);
     definitions_.Put(label ? kLabelDefined : kEquDefined, Line());
     ++(label ? labelsDefined_ : equsDefined_);

@@ -44,7 +44,8 @@ void NoteDefinition(std::string_view word, std::string_view fileName, std::size_
                     CrossReference& references) {
   references.AtLine(fileName, lineNumber);
   std::string room;
-  references.Define(SymbolKind::kDefinition, EquSpelling(word, room));
+  std::string_view spelling = EquSpelling(word, room);
+  references.Define(SymbolKind::kDefinition, spelling, spelling.data() == word.data());
 }
 
 }  // namespace

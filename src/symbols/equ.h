@@ -25,7 +25,8 @@ std::optional<std::string_view> ParseEquDeclaration(std::string_view line, Symbo
 std::string_view SpellingWithoutColon(std::string_view word, std::string& room);
 
 // The name of an EQU as written: its declared word without its first ":",
-// in the word itself or, when a ":" is dropped, in `room`. Inline, as
+// in the word itself (the EQU's entry is then the word cut to ten
+// characters) or, when a ":" is dropped, in `room`. Inline, as
 // pass 1 asks it of every EQU: mostly the word's few characters hold no
 // ":" and nothing is called.
 inline std::string_view EquSpelling(std::string_view word, std::string& room) {
