@@ -354,6 +354,20 @@ class CrossReference::CodeLineReader {
   bool ReadNoted(CodeLine& line);
   void TakeUpAhead();
 
+  // The lines on a usual note's byte gives, told by one load rather than
+  // two tests: a line of fewer than kCodeOfMoreBytes bytes, right after
+  // the last, that no number follows.
+  static constexpr std::uint8_t kNotUsualCode = 0xFF;
+  static constexpr auto kUsualCodeLinesOn = [] {
+    std::array<std::uint8_t, 256> linesOn{};
+    for (std::size_t note = 0; note < linesOn.size(); ++note) {
+      std::size_t on = note & NoteStream::kEscapedLines;
+      bool usual = note < std::size_t{kCodeOfMoreBytes - 1} << NoteStream::kSortShift && on != NoteStream::kEscapedLines;
+      linesOn[note] = usual ? static_cast<std::uint8_t>(on) : kNotUsualCode;
+    }
+    return linesOn;
+  }();
+
   std::unique_ptr<NoteStream::Reader> notes_;
   // The notes' bytes ahead in their block, not yet read, and what the
   // lines they note follow from.
@@ -377,8 +391,8 @@ std::size_t CrossReference::CodeLineReader::TakeUsual(std::size_t most, Take& ta
   std::uint16_t address = codeEnd_;
   for (; at != end; ++at) {
     std::uint8_t note = *at;
-    std::uint32_t on = note & NoteStream::kEscapedLines;
-    if (note >= (kCodeOfMoreBytes - 1) << NoteStream::kSortShift || on == NoteStream::kEscapedLines) break;
+    std::uint8_t on = kUsualCodeLinesOn[note];
+    if (on == kNotUsualCode) break;
     number += on;
     auto size = static_cast<std::uint8_t>((note >> NoteStream::kSortShift) + 1);
     take(CodeLine{{file_, number}, address, size});
