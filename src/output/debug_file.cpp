@@ -372,9 +372,12 @@ void DebugLayout::AddLabels(const CrossReference& references) {
     if (FitsRecords(name)) functions_.push_back({name, value, value, place.file});
   });
   // Pass 1 defines labels in address order; only a label at 65536, which
-  // reads as 0, comes out of it.
+  // reads as 0, comes out of it. Mostly no two labels share an address,
+  // which the same walk tells.
+  auto notAbove = [](const Function& a, const Function& b) { return a.start >= b.start; };
+  sharedStarts_ = std::adjacent_find(functions_.begin(), functions_.end(), notAbove) != functions_.end();
   auto byAddress = [](const Function& a, const Function& b) { return a.start < b.start; };
-  if (!std::is_sorted(functions_.begin(), functions_.end(), byAddress)) {
+  if (sharedStarts_ && !std::is_sorted(functions_.begin(), functions_.end(), byAddress)) {
     std::stable_sort(functions_.begin(), functions_.end(), byAddress);
   }
 }
@@ -418,6 +421,7 @@ void DebugLayout::EndFunctions(const CrossReference& references) {
     codeEnd = run.end;
   });
   endBelow(0x10000);
+  if (!sharedStarts_) return;
   for (std::size_t k = functions_.size(); k-- > 1;) {
     if (functions_[k - 1].start == functions_[k].start) functions_[k - 1].end = functions_[k].end;
   }

@@ -59,6 +59,7 @@ class DebugLayout {
 
   std::vector<Function> functions_;
   std::vector<bool> hasLines_;
+  bool sharedStarts_ = false;  // whether two labels may share an address
   std::array<char, 8> firstName_{};  // "_" and the address of the code below the first label
 };
 
