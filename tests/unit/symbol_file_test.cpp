@@ -63,7 +63,7 @@ std::vector<Use> Run(bool included, std::uint32_t first, std::uint32_t count, st
   return uses;
 }
 
-std::vector<Use> Joined(std::vector<std::vector<Use>> parts) {
+std::vector<Use> Joined(const std::vector<std::vector<Use>>& parts) {
   std::vector<Use> uses;
   for (const std::vector<Use>& part : parts) uses.insert(uses.end(), part.begin(), part.end());
   return uses;
