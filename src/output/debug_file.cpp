@@ -251,35 +251,26 @@ void WriteLineRecords(OutputRoom& records, LineRecords& lineRecords, CrossRefere
 class KeptRecords {
  public:
   char* Room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - at_) < size) StartBlock(size);
+    if (static_cast<std::size_t>(end_ - at_) < size) {
+      std::span<char> block = blocks_.Start(at_, size);
+      at_ = block.data();
+      end_ = at_ + block.size();
+    }
     return at_;
   }
   void Keep(char* end) { at_ = end; }
 
   // Copies the records into the file, a few kilobytes at a time.
   void WriteTo(OutputRoom& records) {
-    if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
-    for (const Block& block : blocks_) WritePieces(records, {block.bytes.get(), block.used});
-    blocks_.clear();
+    for (std::size_t k = 0; k < blocks_.Count(); ++k) {
+      std::span<const char> block = blocks_.Written(k, at_);
+      WritePieces(records, {block.data(), block.size()});
+    }
+    blocks_.Clear();
     at_ = end_ = nullptr;
   }
 
  private:
-  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::size_t used;
-  };
-
-  void StartBlock(std::size_t size) {
-    if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
-    std::size_t capacity = std::max(kBlockSize, size);
-    blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0});
-    at_ = blocks_.back().bytes.get();
-    end_ = at_ + capacity;
-  }
-
   static void WritePieces(OutputRoom& records, std::string_view kept) {
     constexpr std::size_t kPiece = 4096;
     for (std::size_t at = 0; at < kept.size(); at += kPiece) {
@@ -288,7 +279,7 @@ class KeptRecords {
     }
   }
 
-  std::vector<Block> blocks_;
+  BlockChain<char> blocks_;
   char* at_ = nullptr;
   char* end_ = nullptr;
 };

@@ -11,11 +11,9 @@
 namespace tevron {
 
 void CrossReference::NoteStream::StartBlock(std::size_t size) {
-  std::size_t capacity = std::max(kBlockSize, size + kRoomAfter);
-  if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
-  blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0});
-  at_ = blocks_.back().bytes.get();
-  end_ = at_ + capacity;
+  std::span<std::uint8_t> block = blocks_.Start(at_, size + kRoomAfter);
+  at_ = block.data();
+  end_ = at_ + block.size();
   // The next note goes the far way, which sets the limit: it may be the
   // first in a file the stream has moved to.
   limit_ = at_;
@@ -40,7 +38,7 @@ void CrossReference::NoteStream::PutText(std::string_view text) {
 // follow as a number, counted modulo 2^32 as line numbers are, so that
 // going back is a long number and adds up again when read.
 void CrossReference::NoteStream::PutFar(std::uint8_t sort, std::uint32_t line) {
-  bool first = blocks_.empty();
+  bool first = blocks_.Empty();
   // A file's mark and its number, the note and its lines on, and the
   // numbers after it.
   MakeRoom(2 * (1 + kLongestNumber) + kRoomAfter);
@@ -114,24 +112,14 @@ class CrossReference::NoteStream::Reader {
   std::string_view Text() const { return {text_, textSize_}; }
 
  private:
-  // The lines on a usual note's first byte gives: a note's sort, not a
-  // text or a file's mark, and lines on that no number follows.
-  static constexpr std::uint8_t kNotUsual = 0xFF;
-  static constexpr auto kUsualLinesOn = [] {
-    std::array<std::uint8_t, 256> linesOn{};
-    for (std::size_t head = 0; head < linesOn.size(); ++head) {
-      std::size_t on = head & kEscapedLines;
-      bool usual = head < std::size_t{kText} << kSortShift && on != kEscapedLines;
-      linesOn[head] = usual ? static_cast<std::uint8_t>(on) : kNotUsual;
-    }
-    return linesOn;
-  }();
+  // The usual note: of a sort, not a text or a file's mark.
+  static constexpr auto kUsualLinesOn = UsualLinesOn(kText);
 
   // A note further on, after a file's mark or a text, or in the next block.
   bool NextOtherwise(std::uint8_t& sort) {
     for (;;) {
       if (at_ == end_) {
-        if (block_ + 1 >= stream_->blocks_.size()) return false;
+        if (block_ + 1 >= stream_->blocks_.Count()) return false;
         EnterBlock(block_ + 1);
         continue;
       }
@@ -156,9 +144,10 @@ class CrossReference::NoteStream::Reader {
   }
   void EnterBlock(std::size_t block) {
     block_ = block;
-    if (block >= stream_->blocks_.size()) return;
-    at_ = stream_->blocks_[block].bytes.get();
-    end_ = block + 1 == stream_->blocks_.size() ? stream_->at_ : at_ + stream_->blocks_[block].used;
+    if (block >= stream_->blocks_.Count()) return;
+    std::span<const std::uint8_t> written = stream_->blocks_.Written(block, stream_->at_);
+    at_ = written.data();
+    end_ = at_ + written.size();
   }
 
   const NoteStream* stream_;  // a pointer, so that a reader may be saved and taken up again

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/block_chain.h"
 #include "symbols/symbol_table.h"
 
 namespace tevron {
@@ -219,7 +220,7 @@ class CrossReference {
     // Whether a note stands in the file. A file left holds the line of
     // its last note, and lines count from 1.
     bool HasNotesIn(std::uint32_t file) const {
-      if (file == place_.file) return !blocks_.empty();
+      if (file == place_.file) return !blocks_.Empty();
       return file < fileLines_.size() && fileLines_[file] != 0;
     }
 
@@ -227,23 +228,27 @@ class CrossReference {
     // Lines on that a number after the first byte gives instead.
     static constexpr std::uint32_t kEscapedLines = 31;
 
+    // For each first byte of a note, the lines on it gives when it is a
+    // note of a sort below `sorts` that no number of lines follows, else
+    // kNotUsual: a reader tells the usual note by one load, not two tests.
+    static constexpr std::uint8_t kNotUsual = 0xFF;
+    static constexpr std::array<std::uint8_t, 256> UsualLinesOn(std::uint8_t sorts) {
+      std::array<std::uint8_t, 256> linesOn{};
+      for (std::size_t head = 0; head < linesOn.size(); ++head) {
+        std::size_t on = head & kEscapedLines;
+        bool usual = head < std::size_t{sorts} << kSortShift && on != kEscapedLines;
+        linesOn[head] = usual ? static_cast<std::uint8_t>(on) : kNotUsual;
+      }
+      return linesOn;
+    }
+
     class Reader;
 
    private:
-    // Notes go in blocks of this size, none across two: a block is never
-    // moved or copied as the stream grows, and each is touched only as far
-    // as written. A program at the limits notes some 100 KB in all; with
-    // blocks of 16 KB its peak RSS is 116 KiB higher (2 368 KiB, not 2 252).
-    static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
     // A number takes 5 bytes at most.
     static constexpr std::size_t kLongestNumber = 5;
     // What a note may have after it: two numbers, or a name.
     static constexpr std::size_t kRoomAfter = std::max(2 * kLongestNumber, sizeof(PackedName));
-
-    struct Block {
-      std::unique_ptr<std::uint8_t[]> bytes;
-      std::size_t used;
-    };
 
     void PutFar(std::uint8_t sort, std::uint32_t line);
     // In the room made for the note the number belongs to.
@@ -255,7 +260,7 @@ class CrossReference {
     void StartBlock(std::size_t size);
     void PutByte(std::uint8_t byte) { *at_++ = byte; }
 
-    std::vector<Block> blocks_;  // the last one is being written
+    BlockChain<std::uint8_t> blocks_;  // none holds a note across two; the last is being written
     // Where the next byte goes in the last block, and its end. Before the
     // first note all are null, so that the first note is written as one
     // in a file of its own.
@@ -354,19 +359,9 @@ class CrossReference::CodeLineReader {
   bool ReadNoted(CodeLine& line);
   void TakeUpAhead();
 
-  // The lines on a usual note's byte gives, told by one load rather than
-  // two tests: a line of fewer than kCodeOfMoreBytes bytes, right after
-  // the last, that no number follows.
-  static constexpr std::uint8_t kNotUsualCode = 0xFF;
-  static constexpr auto kUsualCodeLinesOn = [] {
-    std::array<std::uint8_t, 256> linesOn{};
-    for (std::size_t note = 0; note < linesOn.size(); ++note) {
-      std::size_t on = note & NoteStream::kEscapedLines;
-      bool usual = note < std::size_t{kCodeOfMoreBytes - 1} << NoteStream::kSortShift && on != NoteStream::kEscapedLines;
-      linesOn[note] = usual ? static_cast<std::uint8_t>(on) : kNotUsualCode;
-    }
-    return linesOn;
-  }();
+  // The usual code note: a line of fewer than kCodeOfMoreBytes bytes,
+  // right after the last.
+  static constexpr auto kUsualCodeLinesOn = NoteStream::UsualLinesOn(kCodeOfMoreBytes - 1);
 
   std::unique_ptr<NoteStream::Reader> notes_;
   // The notes' bytes ahead in their block, not yet read, and what the
@@ -392,7 +387,7 @@ std::size_t CrossReference::CodeLineReader::TakeUsual(std::size_t most, Take& ta
   for (; at != end; ++at) {
     std::uint8_t note = *at;
     std::uint8_t on = kUsualCodeLinesOn[note];
-    if (on == kNotUsualCode) break;
+    if (on == NoteStream::kNotUsual) break;
     number += on;
     auto size = static_cast<std::uint8_t>((note >> NoteStream::kSortShift) + 1);
     take(CodeLine{{file_, number}, address, size});
