@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -296,23 +297,29 @@ class CrossReference::Entries {
  public:
   explicit Entries(const SymbolTables& symbols)
       : equs_(symbols.equs.Entries()), labels_(symbols.labels.Entries()),
-        definitionEqus_(symbols.definitionEquCount) {}
+        definitionEqus_(std::min(symbols.definitionEquCount, equs_.size())) {}
 
   std::uint32_t Count() const { return static_cast<std::uint32_t>(equs_.size() + labels_.size()); }
-  const SymbolEntry& Entry(std::uint32_t entry) const {
-    return entry >= equs_.size() ? labels_[entry - equs_.size()] : equs_[entry];
-  }
-  std::uint32_t FirstSourceEqu() const { return static_cast<std::uint32_t>(std::min(definitionEqus_, equs_.size())); }
-  std::uint32_t FirstLabel() const { return static_cast<std::uint32_t>(equs_.size()); }
-  // The number of an entry of either table.
-  std::uint32_t NumberOf(const SymbolEntry* entry) const {
-    std::less<const SymbolEntry*> before;
-    bool equ = !equs_.empty() && !before(entry, equs_.data()) && before(entry, equs_.data() + equs_.size());
-    if (equ) return static_cast<std::uint32_t>(entry - equs_.data());
-    return static_cast<std::uint32_t>(equs_.size() + static_cast<std::size_t>(entry - labels_.data()));
+
+  // The entries of one kind defined so far, and the number of the first.
+  struct Kind {
+    std::span<const SymbolEntry> entries;
+    std::uint32_t first;
+  };
+  // The kinds in the order the entries of one name go in: labels, the
+  // source's EQUs, the definition file's. Entries are defined in the order
+  // they are numbered, so the defined ones of each kind are the first so many.
+  std::array<Kind, 3> Defined(std::size_t labels, std::size_t equs) const {
+    std::size_t sourceEqus = equs - std::min(equs, definitionEqus_);
+    return {Kind{labels_.first(std::min(labels, labels_.size())), FirstLabel()},
+            Kind{equs_.subspan(definitionEqus_).first(std::min(sourceEqus, equs_.size() - definitionEqus_)),
+                 static_cast<std::uint32_t>(definitionEqus_)},
+            Kind{equs_.first(std::min(equs, definitionEqus_)), 0}};
   }
 
  private:
+  std::uint32_t FirstLabel() const { return static_cast<std::uint32_t>(equs_.size()); }
+
   std::span<const SymbolEntry> equs_;
   std::span<const SymbolEntry> labels_;
   std::size_t definitionEqus_;
@@ -320,83 +327,117 @@ class CrossReference::Entries {
 
 namespace {
 
-// How far a name has characters to sort by: zeros at its end, which few
-// names hold, count as much as the zeros beyond it.
-std::size_t SortedLength(const PackedName& name) {
-  std::size_t length = name.View().size();
-  while (length != 0 && name.At(length - 1) == 0) --length;
-  return length;
+// A name as it is sorted: its first eight characters as one number, the
+// first character the highest byte, so that the numbers compare as the
+// names do byte by byte, zeros after a short name's end; then the ninth
+// and tenth characters the same way, above which kind the entry is of and
+// its number, in the order names that are the same go in. No two are the
+// same, so any sort gives the one order.
+class SortedName {
+ public:
+  static constexpr std::uint32_t kNumberBits = 14;
+  static_assert(2 * kSymbolCapacity <= 1U << kNumberBits, "an entry's number fits below its kind");
+
+  SortedName() = default;
+  // `tie` is the entry's kind above its number.
+  SortedName(const PackedName& name, std::uint32_t tie)
+      : head_(BigEndian(name.Head())),
+        tail_(std::uint64_t{BigEndian(name.Tail()) & 0xFFFF0000U} << 32 | tie) {}
+  static std::uint32_t Tie(std::uint32_t kind, std::uint32_t number) { return kind << kNumberBits | number; }
+
+  std::uint16_t Number() const { return static_cast<std::uint16_t>(tail_ & ((1U << kNumberBits) - 1)); }
+  unsigned char First() const { return static_cast<unsigned char>(head_ >> 56); }
+  bool operator<(const SortedName& other) const { return head_ != other.head_ ? head_ < other.head_ : tail_ < other.tail_; }
+
+ private:
+  static std::uint64_t BigEndian(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+    return word;
+  }
+  static std::uint32_t BigEndian(std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(word);
+    return word;
+  }
+
+  std::uint64_t head_;
+  std::uint64_t tail_;
+};
+
+// Merges the ascending `names` before `kept` with the ascending `others`
+// into `names`, which has room for both behind `kept`: from the end, so
+// that none is written over before it is read, and no further than the
+// first of `others` goes.
+void MergeFromEnd(std::span<SortedName> names, std::size_t kept, std::span<const SortedName> others) {
+  std::size_t at = names.size();
+  for (std::size_t other = others.size(); other != 0;) {
+    names[--at] = kept != 0 && others[other - 1] < names[kept - 1] ? names[--kept] : others[--other];
+  }
+}
+
+// Sorts `names`, with `spare` as long. Names are mostly defined in the
+// order they sort in, now and then one out of it: the ones that ascend
+// stay in place, each that stands out above the names about it or below
+// them going to `spare`. Those are sorted the same way in the room left
+// behind, or outright where few ascended, and merged in.
+void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spare) {
+  // The last kept is held apart, so that each name is compared as read.
+  SortedName last = names[0];
+  std::size_t kept = 1;
+  std::size_t dropped = 0;
+  for (SortedName name : names.subspan(1)) {
+    if (last < name) {
+      names[kept++] = last = name;
+      continue;
+    }
+    // The last kept stands out above the one before it and this one, or
+    // this one below the last kept.
+    if (kept >= 2 && names[kept - 2] < name) {
+      names[kept - 1] = name;
+      std::swap(name, last);
+    }
+    spare[dropped++] = name;
+  }
+  if (dropped == 0) return;
+  std::span<SortedName> others = spare.first(dropped);
+  if (4 * kept >= names.size()) {
+    SortMostlyAscending(others, names.subspan(kept));
+  } else {
+    std::sort(others.begin(), others.end());
+  }
+  MergeFromEnd(names, kept, others);
 }
 
 }  // namespace
 
 std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) const {
   // By the first ten characters, then a label before an EQU of the same
-  // name. The kinds are laid out in that order to start with (labels, the
-  // source's EQUs, the definition file's), then the names sorted a byte at
-  // a time from the last, each step stable, as pointers to the entries,
-  // whose characters are a load away.
-  // Entries are defined in the order they are numbered, so the defined
-  // ones of each kind are the first so many.
-  std::vector<const SymbolEntry*> order;
-  order.reserve(entries.Count());
-  auto add = [&](std::uint32_t first, std::uint32_t end, std::size_t defined) {
-    end = static_cast<std::uint32_t>(std::min<std::size_t>(end, first + defined));
-    for (std::uint32_t entry = first; entry < end; ++entry) order.push_back(&entries.Entry(entry));
-  };
-  std::size_t sourceEqusDefined = equsDefined_ - std::min<std::size_t>(equsDefined_, entries.FirstSourceEqu());
-  add(entries.FirstLabel(), entries.Count(), labelsDefined_);
-  add(entries.FirstSourceEqu(), entries.FirstLabel(), sourceEqusDefined);
-  add(0, entries.FirstSourceEqu(), equsDefined_);
-  // Names go shortest first, each length in the order laid out. A step at
-  // one position then sorts only the names longer than it, at the end:
-  // the shorter ones have nothing there, and come before them as they
-  // stand. Most names are short, so the steps at the last positions move
-  // few. Every position's counts are made in one walk, as the order of the
-  // names does not change what is counted.
-  // The working copies are written before they are read: they are not
-  // cleared first.
-  auto total = static_cast<std::uint32_t>(order.size());
-  auto lengths = std::make_unique_for_overwrite<std::uint8_t[]>(total);
-  std::array<std::uint32_t, kSymbolNameLength + 2> lengthStarts{};
-  std::array<std::array<std::uint32_t, 256>, kSymbolNameLength> counts{};
-  for (std::uint32_t k = 0; k < total; ++k) {
-    const PackedName& name = order[k]->name;
-    std::size_t length = SortedLength(name);
-    lengths[k] = static_cast<std::uint8_t>(length);
-    ++lengthStarts[length + 1];
-    for (std::size_t position = 0; position < length; ++position) ++counts[position][name.At(position)];
+  // name, then the source's EQUs, then the definition file's. The names
+  // are put in order of their first character, each in the order defined,
+  // so that those of one first character mostly ascend as defined
+  // (labels and EQUs numbered by a program's authors do not take turns).
+  std::array<Entries::Kind, 3> kinds = entries.Defined(labelsDefined_, equsDefined_);
+  std::array<std::uint32_t, 257> starts{};
+  for (const Entries::Kind& kind : kinds) {
+    for (const SymbolEntry& entry : kind.entries) ++starts[entry.name.At(0) + 1];
   }
-  for (std::size_t length = 1; length < lengthStarts.size(); ++length) lengthStarts[length] += lengthStarts[length - 1];
-  auto byLength = std::make_unique_for_overwrite<const SymbolEntry*[]>(total);
-  for (std::uint32_t k = 0; k < total; ++k) byLength[lengthStarts[lengths[k]]++] = order[k];
-  lengths.reset();
-  // lengthStarts[k] now is where the names longer than k start. The steps
-  // go back and forth between two buffers; the names a step takes in are
-  // copied from byLength, where they stand as they must, in front of the
-  // names sorted so far.
-  const SymbolEntry** from = byLength.get();
-  const SymbolEntry** to = order.data();
-  std::uint32_t sortedFrom = total;
-  auto takeIn = [&](std::uint32_t first) {
-    if (from != byLength.get()) std::copy(byLength.get() + first, byLength.get() + sortedFrom, from + first);
-    sortedFrom = first;
-  };
-  for (std::size_t position = kSymbolNameLength; position-- > 0;) {
-    std::uint32_t first = lengthStarts[position];
-    if (first == total) continue;
-    takeIn(first);
-    std::array<std::uint32_t, 256>& starts = counts[position];
-    if (std::find(starts.begin(), starts.end(), total - first) != starts.end()) continue;
-    std::uint32_t start = first;
-    for (std::uint32_t& count : starts) start += std::exchange(count, start);
-    for (std::uint32_t k = first; k < total; ++k) to[starts[from[k]->name.At(position)]++] = from[k];
-    std::swap(from, to);
+  for (std::size_t first = 1; first < starts.size(); ++first) starts[first] += starts[first - 1];
+  std::uint32_t total = starts.back();
+  // Written before they are read: not cleared first.
+  auto names = std::make_unique_for_overwrite<SortedName[]>(total);
+  auto spare = std::make_unique_for_overwrite<SortedName[]>(total);
+  std::array<std::uint32_t, 256> next{};
+  std::copy_n(starts.begin(), next.size(), next.begin());
+  for (std::uint32_t kind = 0; kind < kinds.size(); ++kind) {
+    std::uint32_t tie = SortedName::Tie(kind, kinds[kind].first);
+    for (const SymbolEntry& entry : kinds[kind].entries) names[next[entry.name.At(0)]++] = SortedName(entry.name, tie++);
   }
-  takeIn(0);
-  std::vector<std::uint16_t> numbers;
-  numbers.reserve(order.size());
-  for (std::uint32_t k = 0; k < total; ++k) numbers.push_back(static_cast<std::uint16_t>(entries.NumberOf(from[k])));
+  for (std::size_t first = 0; first < next.size(); ++first) {
+    std::uint32_t start = starts[first];
+    std::uint32_t size = starts[first + 1] - start;
+    if (size > 1) SortMostlyAscending(std::span(names.get() + start, size), std::span(spare.get() + start, size));
+  }
+  std::vector<std::uint16_t> numbers(total);
+  for (std::uint32_t k = 0; k < total; ++k) numbers[k] = names[k].Number();
   return numbers;
 }
 

@@ -2,8 +2,10 @@
 // table file and the language server show: by the first ten characters,
 // byte by byte with nothing after a short name's end, a label before an
 // EQU of the same name. Names of every length, sharing long prefixes,
-// with zero bytes inside and at their end, check that sorting only the
-// names long enough for each position keeps that order.
+// with zero bytes inside and at their end, defined in any order or, as
+// programs mostly number them, ascending with now and then one or two out
+// of place, check that sorting the names that ascend apart from the others
+// keeps that order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,40 +34,66 @@ std::string SortKey(std::string_view name) {
 
 int KindRank(SymbolKind kind) { return kind == SymbolKind::kLabel ? 0 : 1; }
 
+// How a test defines its names: as drawn, ascending with every so often
+// one swapped with any other, or all descending.
+enum class Arrangement { kAsDrawn, kMostlyAscending, kDescending };
+
+std::vector<Defined> Arranged(std::vector<Defined> names, Arrangement arrangement, std::mt19937& random) {
+  if (arrangement == Arrangement::kAsDrawn) return names;
+  std::stable_sort(names.begin(), names.end(),
+                   [](const Defined& a, const Defined& b) { return SortKey(a.name) < SortKey(b.name); });
+  if (arrangement == Arrangement::kDescending) {
+    std::reverse(names.begin(), names.end());
+  } else {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (random() % 8 == 0) std::swap(names[k], names[random() % names.size()]);
+    }
+  }
+  return names;
+}
+
 TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
   for (std::string alphabet : {std::string("AB_"), std::string("AB\0", 3), std::string("KL0123456789G_")}) {
-    SymbolTables symbols;
-    CrossReference references(symbols, {});
-    std::mt19937 random(7);
-    std::vector<Defined> defined;  // labels as defined, then EQUs as defined: how ties stay
-    std::vector<Defined> equs;
-    std::size_t lineNumber = 0;
-    references.ReadingSource("T.ASM", lineNumber);
-    for (std::size_t line = 1; line <= 3000; ++line) {
-      std::string name;
-      std::size_t length = random() % (kSymbolNameLength + 1);
-      for (std::size_t k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
-      bool label = random() % 2 == 0;
-      SymbolTable& table = label ? symbols.labels : symbols.equs;
-      NameKey key = NameKey::Cut(name);
-      if (table.Find(key) || table.Count() == kSymbolCapacity) continue;
-      table.Append(key, static_cast<std::uint16_t>(line));
-      lineNumber = line;
-      references.Define(label ? SymbolKind::kLabel : SymbolKind::kEqu, name);
-      (label ? defined : equs).push_back({name, label ? SymbolKind::kLabel : SymbolKind::kEqu});
-    }
-    defined.insert(defined.end(), equs.begin(), equs.end());
-    std::stable_sort(defined.begin(), defined.end(), [](const Defined& a, const Defined& b) {
-      std::string keyA = SortKey(a.name);
-      std::string keyB = SortKey(b.name);
-      return keyA != keyB ? keyA < keyB : KindRank(a.kind) < KindRank(b.kind);
-    });
-    std::vector<Defined> visited;
-    references.ForEachName([&](const CrossReferencedName& name) { visited.push_back({std::string(name.name), name.kind}); });
-    ASSERT_EQ(visited.size(), defined.size());
-    for (std::size_t k = 0; k < visited.size(); ++k) {
-      EXPECT_EQ(visited[k].name, defined[k].name) << "at " << k << " of alphabet of " << alphabet.size();
-      EXPECT_EQ(visited[k].kind, defined[k].kind) << "at " << k;
+    for (Arrangement arrangement : {Arrangement::kAsDrawn, Arrangement::kMostlyAscending, Arrangement::kDescending}) {
+      SymbolTables symbols;
+      CrossReference references(symbols, {});
+      std::mt19937 random(7);
+      std::vector<Defined> drawn;
+      for (std::size_t k = 0; k < 3000; ++k) {
+        std::string name;
+        std::size_t length = random() % (kSymbolNameLength + 1);
+        for (std::size_t at = 0; at < length; ++at) name += alphabet[random() % alphabet.size()];
+        drawn.push_back({name, random() % 2 == 0 ? SymbolKind::kLabel : SymbolKind::kEqu});
+      }
+      std::vector<Defined> defined;  // labels as defined, then EQUs as defined: how ties stay
+      std::vector<Defined> equs;
+      std::size_t lineNumber = 0;
+      references.ReadingSource("T.ASM", lineNumber);
+      for (const Defined& name : Arranged(drawn, arrangement, random)) {
+        bool label = name.kind == SymbolKind::kLabel;
+        SymbolTable& table = label ? symbols.labels : symbols.equs;
+        NameKey key = NameKey::Cut(name.name);
+        if (table.Find(key) || table.Count() == kSymbolCapacity) continue;
+        ++lineNumber;
+        table.Append(key, static_cast<std::uint16_t>(lineNumber));
+        references.Define(name.kind, name.name);
+        (label ? defined : equs).push_back(name);
+      }
+      defined.insert(defined.end(), equs.begin(), equs.end());
+      std::stable_sort(defined.begin(), defined.end(), [](const Defined& a, const Defined& b) {
+        std::string keyA = SortKey(a.name);
+        std::string keyB = SortKey(b.name);
+        return keyA != keyB ? keyA < keyB : KindRank(a.kind) < KindRank(b.kind);
+      });
+      std::vector<Defined> visited;
+      references.ForEachName(
+          [&](const CrossReferencedName& name) { visited.push_back({std::string(name.name), name.kind}); });
+      ASSERT_EQ(visited.size(), defined.size());
+      for (std::size_t k = 0; k < visited.size(); ++k) {
+        EXPECT_EQ(visited[k].name, defined[k].name)
+            << "at " << k << " of alphabet of " << alphabet.size() << ", arrangement " << static_cast<int>(arrangement);
+        EXPECT_EQ(visited[k].kind, defined[k].kind) << "at " << k;
+      }
     }
   }
 }
