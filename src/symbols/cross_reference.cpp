@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "common/text.h"
@@ -112,9 +113,10 @@ class CrossReference::NoteStream::Reader {
   SourcePlace Place() const { return place_; }
   std::string_view Text() const { return {text_, textSize_}; }
 
- private:
   // The usual note: of a sort, not a text or a file's mark.
   static constexpr auto kUsualLinesOn = UsualLinesOn(kText);
+
+ private:
 
   // A note further on, after a file's mark or a text, or in the next block.
   bool NextOtherwise(std::uint8_t& sort) {
@@ -257,39 +259,119 @@ bool CrossReference::CodeLineReader::ReadNoted(CodeLine& line) {
   return read;
 }
 
-std::vector<std::uint16_t> CrossReference::ResolveUses(std::span<std::uint32_t> usesOf) const {
-  static_assert(2 * kSymbolCapacity < kNoEntry, "an entry's number fits 16 bits beside the mark of none");
+namespace {
+
+// A number after a note, read from its bytes: mostly one byte or two, as
+// an entry's number is.
+std::uint32_t NoteNumber(const std::uint8_t*& at) {
+  std::uint32_t value = at[0];
+  if (value < 0x80) {
+    ++at;
+    return value;
+  }
+  value = (value & 0x7F) | std::uint32_t{at[1]} << 7;
+  if (at[1] < 0x80) {
+    at += 2;
+    return value;
+  }
+  at += 2;
+  for (unsigned shift = 14;; shift += 7) {
+    std::uint8_t byte = *at++;
+    value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return value;
+  }
+}
+
+}  // namespace
+
+template <typename Usual, typename Other>
+void CrossReference::ReadNotes(const NoteStream& stream, Usual&& usual, Other&& other) {
+  NoteStream::Reader notes(stream);
+  for (;;) {
+    // The usual notes ahead in the block, in locals: to the compiler,
+    // whatever `usual` stores could change the reader.
+    std::span<const std::uint8_t> ahead = notes.Ahead();
+    const std::uint8_t* at = ahead.data();
+    const std::uint8_t* const end = at + ahead.size();
+    SourcePlace place = notes.Place();
+    for (; at != end;) {
+      std::uint8_t head = *at;
+      std::uint8_t on = NoteStream::Reader::kUsualLinesOn[head];
+      if (on == NoteStream::kNotUsual) break;
+      ++at;
+      place.line += on;
+      usual(static_cast<std::uint8_t>(head >> NoteStream::kSortShift), on, place, at);
+    }
+    notes.Skip(static_cast<std::size_t>(at - ahead.data()), place.line - notes.Place().line);
+    // Then the next one in full, wherever it stands.
+    std::uint8_t sort = 0;
+    if (!notes.Next(sort)) return;
+    const std::uint8_t* after = notes.Ahead().data();
+    at = after;
+    other(sort, notes.Place(), notes.Text(), at);
+    notes.Skip(static_cast<std::size_t>(at - after), 0);
+  }
+}
+
+// Most uses stand a few lines on from the last one, in its file: one byte
+// tells where. The others are marked with their place: the first, one in
+// another file or far on, and one spelled longer than its name, with the
+// spelling.
+struct CrossReference::ResolvedUses {
+  struct Marked {
+    std::uint32_t use;
+    SourcePlace place;
+    std::string_view text;
+  };
+  // The entry each use finds: EQUs by index, labels after them, and for
+  // none one entry more.
+  std::unique_ptr<std::uint16_t[]> found;
+  std::unique_ptr<std::uint8_t[]> linesOn;  // 0 for a marked use
+  std::vector<Marked> marked;
+};
+
+CrossReference::ResolvedUses CrossReference::ResolveUses(std::span<std::uint32_t> usesOf) const {
+  static_assert(2 * kSymbolCapacity < 0xFFFF, "an entry's number fits 16 bits, one for none beside them");
   auto equs = static_cast<std::uint32_t>(symbols_.equs.Count());
-  std::vector<std::uint16_t> found(useCount_);
-  std::uint16_t* next = found.data();
-  auto note = [&](std::uint32_t entry) {
-    *next++ = static_cast<std::uint16_t>(entry);
+  auto none = static_cast<std::uint32_t>(equs + symbols_.labels.Count());
+  ResolvedUses uses{std::make_unique_for_overwrite<std::uint16_t[]>(useCount_),
+                    std::make_unique_for_overwrite<std::uint8_t[]>(useCount_), {}};
+  std::uint16_t* found = uses.found.get();
+  std::uint8_t* linesOn = uses.linesOn.get();
+  auto resolve = [&](std::uint8_t sort, const std::uint8_t*& at) {
+    std::uint32_t entry = 0;
+    if (sort == kUseOfEqu) {
+      entry = NoteNumber(at);
+    } else if (sort == kUseOfLabel) {
+      entry = equs + NoteNumber(at);
+    } else {
+      // A pending use's name, as the use's own lookup cut it.
+      PackedName name;
+      std::memcpy(&name, at, sizeof name);
+      at += sizeof name;
+      NameKey key = NameKey::OfPacked(name);
+      auto rule = static_cast<NameRule>(sort - kPendingUse);
+      std::size_t equ = rule == NameRule::kLabel ? 0 : symbols_.equs.NumberOf(key);
+      std::size_t label = rule == NameRule::kEqu || equ != 0 ? 0 : symbols_.labels.NumberOf(key);
+      entry = equ != 0 ? static_cast<std::uint32_t>(equ - 1)
+              : label != 0 ? equs + static_cast<std::uint32_t>(label - 1)
+                           : none;
+    }
+    *found++ = static_cast<std::uint16_t>(entry);
     ++usesOf[entry];
   };
-  NoteStream::Reader notes(uses_);
-  for (std::uint8_t sort = 0; notes.Next(sort);) {
-    if (sort == kUseOfEqu) {
-      note(notes.Number());
-      continue;
-    }
-    if (sort == kUseOfLabel) {
-      note(equs + notes.Number());
-      continue;
-    }
-    // A pending use's name, as the use's own lookup cut it.
-    NameKey key = NameKey::OfPacked(notes.Name());
-    auto rule = static_cast<NameRule>(sort - kPendingUse);
-    std::size_t equ = rule == NameRule::kLabel ? 0 : symbols_.equs.NumberOf(key);
-    std::size_t label = rule == NameRule::kEqu ? 0 : symbols_.labels.NumberOf(key);
-    if (equ != 0) {
-      note(static_cast<std::uint32_t>(equ - 1));
-    } else if (label != 0) {
-      note(equs + static_cast<std::uint32_t>(label - 1));
-    } else {
-      *next++ = kNoEntry;
-    }
-  }
-  return found;
+  ReadNotes(
+      uses_,
+      [&](std::uint8_t sort, std::uint8_t on, SourcePlace, const std::uint8_t*& at) {
+        *linesOn++ = on;
+        resolve(sort, at);
+      },
+      [&](std::uint8_t sort, SourcePlace place, std::string_view text, const std::uint8_t*& at) {
+        uses.marked.push_back({static_cast<std::uint32_t>(found - uses.found.get()), place, text});
+        *linesOn++ = 0;
+        resolve(sort, at);
+      });
+  return uses;
 }
 
 // Entries are numbered EQUs first, labels after them, as ResolveUses gives them.
@@ -450,52 +532,81 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
   // places are made.
   order_ = references.NameOrder(entries);
   // Each entry's places in one stretch: its definition, then its uses in
-  // the order met. Counted, then placed, each stretch's start moving to
-  // its end as it fills.
-  starts_.assign(count + 1, 1);
-  starts_[0] = 0;
-  std::vector<std::uint16_t> found = references.ResolveUses(std::span(starts_).subspan(1));
-  for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
-  places_.resize(starts_.back());
-  spelledOtherwise_.assign(count, 0);
-  auto equs = static_cast<std::uint32_t>(equs_.size());
-  std::uint32_t equsDefined = 0;
-  std::uint32_t labelsDefined = 0;
-  NoteStream::Reader definitionNotes(references.definitions_);
-  for (std::uint8_t sort = 0; definitionNotes.Next(sort);) {
-    std::uint32_t entry = sort == kEquDefined ? equsDefined++ : equs + labelsDefined++;
-    if (entry >= count) continue;
-    places_[starts_[entry]] = definitionNotes.Place();
-    if (!definitionNotes.Text().empty()) {
-      spelt_.emplace_back(starts_[entry], definitionNotes.Text());
-      spelledOtherwise_[entry] = 1;
-    }
+  // the order met; the uses that find no entry in one more after them.
+  // The uses are counted at starts_[entry + 1], which then moves to where
+  // the entry's first use goes, then on to the next entry's start as the
+  // uses are placed: once they are, starts_[entry] is where the entry's
+  // definition goes.
+  starts_.assign(count + 2, 0);
+  ResolvedUses uses = references.ResolveUses(std::span(starts_).subspan(1));
+  std::uint32_t total = 0;
+  for (std::uint32_t entry = 0; entry < count; ++entry) {
+    std::uint32_t used = starts_[entry + 1];
+    starts_[entry + 1] = ++total;
+    total += used;
   }
-  for (std::uint32_t entry = 0; entry < count; ++entry) ++starts_[entry];
-  NoteStream::Reader useNotes(references.uses_);
-  std::size_t use = 0;
-  for (std::uint8_t sort = 0; useNotes.Next(sort);) {
-    // The entry, or the name it was looked up by, which `found` settles.
-    if (sort < kPendingUse) {
-      useNotes.Number();
-    } else {
-      useNotes.Name();
-    }
-    std::uint16_t entry = found[use++];
-    if (entry == kNoEntry) continue;
-    std::uint32_t slot = starts_[entry]++;
-    places_[slot] = useNotes.Place();
-    // A text before a use is a spelling longer than its name.
-    if (!useNotes.Text().empty()) {
-      spelt_.emplace_back(slot, useNotes.Text());
-      spelledOtherwise_[entry] = 1;
-    }
-  }
-  std::copy_backward(starts_.begin(), starts_.end() - 1, starts_.end());
-  starts_[0] = 0;
+  std::uint32_t unresolved = starts_[count + 1];
+  starts_[count + 1] = total;
+  // Left unset, as each place is written before it is read: a place's
+  // own default would set every one first.
+  places_.reset(static_cast<SourcePlace*>(::operator new(sizeof(SourcePlace) * (total + unresolved))));
+  spelledOtherwise_.assign(count + 1, 0);
+  PlaceUses(uses, static_cast<std::uint32_t>(references.useCount_));
+  uses = {};
+  PlaceDefinitions(references.definitions_, count);
   std::sort(spelt_.begin(), spelt_.end());
   next_ = order_.data();
   end_ = next_ + order_.size();
+}
+
+void CrossReference::NameWalk::PlaceUses(const ResolvedUses& uses, std::uint32_t count) {
+  const std::uint16_t* found = uses.found.get();
+  const std::uint8_t* linesOn = uses.linesOn.get();
+  std::uint32_t* starts = starts_.data() + 1;
+  SourcePlace* places = places_.get();
+  SourcePlace place;
+  std::uint32_t use = 0;
+  auto placeUnmarked = [&](std::uint32_t end) {
+    for (; use < end; ++use) {
+      place.line += linesOn[use];
+      places[starts[found[use]]++] = place;
+    }
+  };
+  for (const ResolvedUses::Marked& marked : uses.marked) {
+    placeUnmarked(marked.use);
+    place = marked.place;
+    std::uint32_t entry = found[use++];
+    std::uint32_t slot = starts[entry]++;
+    places[slot] = place;
+    // A text before a use is a spelling longer than its name.
+    if (!marked.text.empty()) {
+      spelt_.emplace_back(slot, marked.text);
+      spelledOtherwise_[entry] = 1;
+    }
+  }
+  placeUnmarked(count);
+}
+
+// Entries are defined in the order they are numbered, each kind's apart.
+void CrossReference::NameWalk::PlaceDefinitions(const NoteStream& definitions, std::uint32_t count) {
+  std::array<std::uint32_t, 2> next{};
+  next[kLabelDefined] = static_cast<std::uint32_t>(equs_.size());
+  const std::uint32_t* starts = starts_.data();
+  SourcePlace* places = places_.get();
+  auto place = [&](std::uint8_t sort, SourcePlace at) {
+    std::uint32_t entry = next[sort]++;
+    if (entry < count) places[starts[entry]] = at;
+    return entry;
+  };
+  ReadNotes(
+      definitions, [&](std::uint8_t sort, std::uint8_t, SourcePlace at, const std::uint8_t*&) { place(sort, at); },
+      [&](std::uint8_t sort, SourcePlace at, std::string_view text, const std::uint8_t*&) {
+        std::uint32_t entry = place(sort, at);
+        if (entry < count && !text.empty()) {
+          spelt_.emplace_back(starts[entry], text);
+          spelledOtherwise_[entry] = 1;
+        }
+      });
 }
 
 std::span<const Spelling> CrossReference::NameWalk::Spell(std::uint32_t entry, std::string_view name,

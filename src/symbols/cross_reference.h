@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <cstddef>
 #include <cstdint>
@@ -284,11 +285,15 @@ class CrossReference {
   void SwitchFile(std::string_view file);
   void CodeElsewhere(std::uint32_t at, std::size_t size);
   class Entries;
-  // The entry each use finds, in the order met: EQUs by index, labels
-  // after them; kNoEntry for none.
-  static constexpr std::uint16_t kNoEntry = 0xFFFF;
-  // Counts each entry's uses in `usesOf` too.
-  std::vector<std::uint16_t> ResolveUses(std::span<std::uint32_t> usesOf) const;
+  // The uses as met, each with the entry it finds and where it stands.
+  struct ResolvedUses;
+  // Counts each entry's uses in `usesOf` too, and the uses that find none
+  // as the uses of one entry more.
+  ResolvedUses ResolveUses(std::span<std::uint32_t> usesOf) const;
+  // Reads every note of `stream` in order, handing each to `usual` or
+  // `other` with its sort, its place and its bytes after the first.
+  template <typename Usual, typename Other>
+  static void ReadNotes(const NoteStream& stream, Usual&& usual, Other&& other);
   std::vector<std::uint16_t> NameOrder(const Entries& entries) const;
 
   // The line things are noted at.
@@ -436,7 +441,7 @@ class CrossReference::NameWalk {
     std::uint32_t entry = *next_++;
     bool equ = entry < equs_.size();
     const SymbolEntry& held = equ ? equs_[entry] : labels_[entry - equs_.size()];
-    std::span<const SourcePlace> places(places_.data() + starts_[entry], starts_[entry + 1] - starts_[entry]);
+    std::span<const SourcePlace> places(places_.get() + starts_[entry], starts_[entry + 1] - starts_[entry]);
     name.name = held.Name();
     name.kind = !equ ? SymbolKind::kLabel : entry < definitionEqus_ ? SymbolKind::kDefinition : SymbolKind::kEqu;
     name.value = held.value;
@@ -453,6 +458,8 @@ class CrossReference::NameWalk {
   }
 
  private:
+  void PlaceUses(const ResolvedUses& uses, std::uint32_t count);
+  void PlaceDefinitions(const NoteStream& definitions, std::uint32_t count);
   // Groups the places of a name written in more than one way by spelling.
   std::span<const Spelling> Spell(std::uint32_t entry, std::string_view name, std::span<const SourcePlace> places);
 
@@ -468,7 +475,10 @@ class CrossReference::NameWalk {
   // Each entry's places in one stretch of places_, its definition first:
   // entry k's from starts_[k] to starts_[k + 1].
   std::vector<std::uint32_t> starts_;
-  std::vector<SourcePlace> places_;
+  struct FreePlaces {
+    void operator()(SourcePlace* places) const { ::operator delete(places); }
+  };
+  std::unique_ptr<SourcePlace[], FreePlaces> places_;
   // The rare spelling that is not the table's name, by its place's slot,
   // and whether an entry has any.
   std::vector<std::pair<std::uint32_t, std::string_view>> spelt_;

@@ -231,5 +231,65 @@ TEST(CrossReferenceUses, StandInTheFileTheyWereMetIn) {
   }
 }
 
+// Uses of names no table holds are noted among the others, here around
+// the uses of the last entry of all: none may join a name's places. A
+// use spelled longer than its name keeps its spelling, whether it stands
+// a few lines on from the last use or far on, or in another file.
+TEST(CrossReferenceUses, ThatFindNoEntryJoinNoName) {
+  SymbolTables symbols;
+  CrossReference references(symbols, {});
+  std::size_t lineNumber = 1;
+  references.ReadingSource("T.ASM", lineNumber);
+  symbols.equs.Append(NameKey::Cut("FIRST"), 1);
+  references.Define(SymbolKind::kEqu, "FIRST");
+  lineNumber = 2;
+  symbols.labels.Append(NameKey::Cut("LAST_LABEL"), 2);
+  references.Define(SymbolKind::kLabel, "LAST_LABEL");
+  std::map<std::string, std::vector<SourcePlace>> expected{{"FIRST", {{0, 1}}}, {"LAST_LABEL", {{0, 2}}},
+                                                           {"LAST_LABEL_LONG", {}}};
+  std::vector<SourcePlace> labelPlaces{{0, 2}};  // in the order met, however spelled
+  std::mt19937 random(3);
+  std::uint32_t file = 0;
+  std::uint32_t line = 2;
+  for (std::size_t step = 0; step < 3000; ++step) {
+    line += random() % 10 == 0 ? 200 : random() % 3;
+    if (random() % 50 == 0) {
+      file ^= 1;
+      references.ReadingSource(file == 0 ? "T.ASM" : "T.INC", lineNumber);
+    }
+    lineNumber = line;
+    std::string spelling = std::vector<std::string>{"MISSING", "FIRST", "LAST_LABEL", "LAST_LABEL_LONG"}[random() % 4];
+    NameKey key = NameKey::Cut(spelling);
+    bool pending = random() % 2 == 0;
+    if (spelling == "FIRST") {
+      references.Use(key, spelling, NameRule::kEqu, pending ? 0 : symbols.equs.NumberOf(key));
+    } else {
+      references.Use(key, spelling, pending ? NameRule::kEquThenLabel : NameRule::kLabel,
+                     pending ? 0 : symbols.labels.NumberOf(key));
+    }
+    if (spelling != "MISSING") expected[spelling].push_back({file, line});
+    if (spelling.starts_with("LAST")) labelPlaces.push_back({file, line});
+  }
+  std::vector<std::string> visited;
+  references.ForEachName([&](const CrossReferencedName& name) {
+    visited.emplace_back(name.name);
+    std::vector<SourcePlace> places{name.definition};
+    places.insert(places.end(), name.uses.begin(), name.uses.end());
+    std::map<std::string, std::vector<SourcePlace>> bySpelling;
+    for (const Spelling& spelling : name.spellings) {
+      bySpelling[std::string(spelling.text)].assign(spelling.places.begin(), spelling.places.end());
+    }
+    if (name.name == "FIRST") {
+      EXPECT_EQ(places, expected["FIRST"]);
+      EXPECT_EQ(bySpelling.size(), 1U);
+      return;
+    }
+    EXPECT_EQ(places, labelPlaces);
+    EXPECT_EQ(bySpelling["LAST_LABEL"], expected["LAST_LABEL"]);
+    EXPECT_EQ(bySpelling["LAST_LABEL_LONG"], expected["LAST_LABEL_LONG"]);
+  });
+  EXPECT_EQ(visited, (std::vector<std::string>{"FIRST", "LAST_LABEL"}));
+}
+
 }  // namespace
 }  // namespace tevron
