@@ -456,31 +456,50 @@ void MergeFromEnd(std::span<SortedName> names, std::size_t kept, std::span<const
   }
 }
 
-// Sorts `names`, with `spare` as long. Names are mostly defined in the
-// order they sort in, now and then one out of it: the ones that ascend
-// stay in place, each that stands out above the names about it or below
-// them going to `spare`. Those are sorted the same way in the room left
-// behind, or outright where few ascended, and merged in.
-void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spare) {
-  // The last kept is held apart, so that each name is compared as read.
-  SortedName last = names[0];
-  std::size_t kept = 1;
-  std::size_t dropped = 0;
-  for (SortedName name : names.subspan(1)) {
-    if (last < name) {
-      names[kept++] = last = name;
-      continue;
+// Names are mostly defined in the order they sort in, now and then one out
+// of it. Taken one at a time, the ones that ascend are kept in a row, each
+// that stands out above the names about it or below them dropped in
+// another, to be sorted apart and merged in.
+class Ascending {
+ public:
+  Ascending(SortedName* kept, SortedName* dropped) : first_(kept), kept_(kept), dropped_(dropped) {}
+
+  void Take(SortedName name) {
+    if (last_ < name) {
+      *kept_++ = last_ = name;
+    } else {
+      Drop(name);
     }
-    // The last kept stands out above the one before it and this one, or
-    // this one below the last kept.
-    if (kept >= 2 && names[kept - 2] < name) {
-      names[kept - 1] = name;
-      std::swap(name, last);
-    }
-    spare[dropped++] = name;
   }
-  if (dropped == 0) return;
-  std::span<SortedName> others = spare.first(dropped);
+  std::size_t Kept() const { return static_cast<std::size_t>(kept_ - first_); }
+  SortedName* Dropped() const { return dropped_; }
+
+ private:
+  // The last kept stands out above the one before it and this one, or
+  // this one below the last kept.
+  void Drop(SortedName name) {
+    if (Kept() >= 2 && kept_[-2] < name) {
+      kept_[-1] = name;
+      std::swap(name, last_);
+    }
+    *dropped_++ = name;
+  }
+
+  SortedName last_{};  // held apart, so that each name is compared as read
+  SortedName* first_;
+  SortedName* kept_;
+  SortedName* dropped_;
+};
+
+void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spare);
+
+// Sorts the names an Ascending took in their row, `names`, which ran from
+// `dropped` in `spare`, as long as `names`: the dropped ones the same way
+// in the room left behind, or outright where few were kept, and merged in.
+void SortTaken(const Ascending& taken, std::span<SortedName> names, SortedName* dropped) {
+  std::span<SortedName> others(dropped, taken.Dropped());
+  if (others.empty()) return;
+  std::size_t kept = taken.Kept();
   if (4 * kept >= names.size()) {
     SortMostlyAscending(others, names.subspan(kept));
   } else {
@@ -489,14 +508,21 @@ void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spar
   MergeFromEnd(names, kept, others);
 }
 
+// Sorts `names`, with `spare` as long.
+void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spare) {
+  Ascending taken(names.data(), spare.data());
+  for (SortedName name : names) taken.Take(name);
+  SortTaken(taken, names, spare.data());
+}
+
 }  // namespace
 
 std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) const {
   // By the first ten characters, then a label before an EQU of the same
   // name, then the source's EQUs, then the definition file's. The names
-  // are put in order of their first character, each in the order defined,
-  // so that those of one first character mostly ascend as defined
-  // (labels and EQUs numbered by a program's authors do not take turns).
+  // are parted by their first character, each part taken in the order
+  // defined, so that names of other first characters defined among them
+  // do not break the ones that ascend.
   std::array<Entries::Kind, 3> kinds = entries.Defined(labelsDefined_, equsDefined_);
   std::array<std::uint32_t, 257> starts{};
   for (const Entries::Kind& kind : kinds) {
@@ -507,16 +533,19 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) con
   // Written before they are read: not cleared first.
   auto names = std::make_unique_for_overwrite<SortedName[]>(total);
   auto spare = std::make_unique_for_overwrite<SortedName[]>(total);
-  std::array<std::uint32_t, 256> next{};
-  std::copy_n(starts.begin(), next.size(), next.begin());
+  std::vector<Ascending> parts;
+  parts.reserve(256);
+  for (std::size_t first = 0; first < 256; ++first) parts.emplace_back(names.get() + starts[first], spare.get() + starts[first]);
   for (std::uint32_t kind = 0; kind < kinds.size(); ++kind) {
     std::uint32_t tie = SortedName::Tie(kind, kinds[kind].first);
-    for (const SymbolEntry& entry : kinds[kind].entries) names[next[entry.name.At(0)]++] = SortedName(entry.name, tie++);
+    for (const SymbolEntry& entry : kinds[kind].entries) {
+      SortedName name(entry.name, tie++);
+      parts[name.First()].Take(name);
+    }
   }
-  for (std::size_t first = 0; first < next.size(); ++first) {
+  for (std::size_t first = 0; first < parts.size(); ++first) {
     std::uint32_t start = starts[first];
-    std::uint32_t size = starts[first + 1] - start;
-    if (size > 1) SortMostlyAscending(std::span(names.get() + start, size), std::span(spare.get() + start, size));
+    SortTaken(parts[first], std::span(names.get() + start, starts[first + 1] - start), spare.get() + start);
   }
   std::vector<std::uint16_t> numbers(total);
   for (std::uint32_t k = 0; k < total; ++k) numbers[k] = names[k].Number();
