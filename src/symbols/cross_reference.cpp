@@ -429,6 +429,10 @@ class SortedName {
 
   std::uint16_t Number() const { return static_cast<std::uint16_t>(tail_ & ((1U << kNumberBits) - 1)); }
   unsigned char First() const { return static_cast<unsigned char>(head_ >> 56); }
+  // Character `at` of the first ten.
+  unsigned char At(std::size_t at) const {
+    return static_cast<unsigned char>(at < 8 ? head_ >> (56 - 8 * at) : tail_ >> (120 - 8 * at));
+  }
   bool operator<(const SortedName& other) const { return head_ != other.head_ ? head_ < other.head_ : tail_ < other.tail_; }
 
  private:
@@ -491,28 +495,54 @@ class Ascending {
   SortedName* dropped_;
 };
 
-void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spare);
+void SortNames(std::span<SortedName> names, std::span<SortedName> spare, std::size_t position);
 
-// Sorts the names an Ascending took in their row, `names`, which ran from
-// `dropped` in `spare`, as long as `names`: the dropped ones the same way
-// in the room left behind, or outright where few were kept, and merged in.
-void SortTaken(const Ascending& taken, std::span<SortedName> names, SortedName* dropped) {
-  std::span<SortedName> others(dropped, taken.Dropped());
+// Sorts `names`, all alike in their first `position` characters, by
+// character `position` and on: parts them by it into `to`, as long, and
+// sorts each part there with `names` as spare.
+void SortByCharacter(std::span<SortedName> names, std::span<SortedName> to, std::size_t position) {
+  std::array<std::uint32_t, 257> starts{};
+  for (const SortedName& name : names) ++starts[name.At(position) + 1];
+  for (std::size_t at = 1; at < starts.size(); ++at) starts[at] += starts[at - 1];
+  std::array<std::uint32_t, 256> next{};
+  std::copy_n(starts.begin(), next.size(), next.begin());
+  for (const SortedName& name : names) to[next[name.At(position)]++] = name;
+  for (std::size_t at = 0; at < next.size(); ++at) {
+    std::uint32_t size = starts[at + 1] - starts[at];
+    if (size > 1) SortNames(to.subspan(starts[at], size), names.subspan(starts[at], size), position + 1);
+  }
+}
+
+// Sorts the names an Ascending took in their row, `names`, alike in their
+// first `position` characters, the dropped ones from the start of `spare`,
+// as long as `names`: the dropped ones the same way in the room left
+// behind, then merged in. Where few ascended, all are parted by their next
+// character instead.
+void SortTaken(const Ascending& taken, std::span<SortedName> names, std::span<SortedName> spare, std::size_t position) {
+  std::span<SortedName> others(spare.data(), taken.Dropped());
   if (others.empty()) return;
   std::size_t kept = taken.Kept();
-  if (4 * kept >= names.size()) {
-    SortMostlyAscending(others, names.subspan(kept));
-  } else {
-    std::sort(others.begin(), others.end());
+  if (4 * kept < names.size()) {
+    std::copy_n(names.data(), kept, taken.Dropped());
+    SortByCharacter(spare, names, position);
+    return;
   }
+  SortNames(others, names.subspan(kept), position);
   MergeFromEnd(names, kept, others);
 }
 
-// Sorts `names`, with `spare` as long.
-void SortMostlyAscending(std::span<SortedName> names, std::span<SortedName> spare) {
+// Sorts `names`, all alike in their first `position` characters, with
+// `spare` as long. A few are sorted outright, as are names alike in all
+// their characters, which differ in kind or number only.
+void SortNames(std::span<SortedName> names, std::span<SortedName> spare, std::size_t position) {
+  static constexpr std::size_t kFew = 32;
+  if (names.size() <= kFew || position == kSymbolNameLength) {
+    std::sort(names.begin(), names.end());
+    return;
+  }
   Ascending taken(names.data(), spare.data());
   for (SortedName name : names) taken.Take(name);
-  SortTaken(taken, names, spare.data());
+  SortTaken(taken, names, spare, position);
 }
 
 }  // namespace
@@ -545,7 +575,8 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) con
   }
   for (std::size_t first = 0; first < parts.size(); ++first) {
     std::uint32_t start = starts[first];
-    SortTaken(parts[first], std::span(names.get() + start, starts[first + 1] - start), spare.get() + start);
+    std::uint32_t size = starts[first + 1] - start;
+    SortTaken(parts[first], std::span(names.get() + start, size), std::span(spare.get() + start, size), 1);
   }
   std::vector<std::uint16_t> numbers(total);
   for (std::uint32_t k = 0; k < total; ++k) numbers[k] = names[k].Number();

@@ -60,9 +60,11 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
       std::mt19937 random(7);
       std::vector<Defined> drawn;
       for (std::size_t k = 0; k < 3000; ++k) {
-        std::string name;
-        std::size_t length = random() % (kSymbolNameLength + 1);
-        for (std::size_t at = 0; at < length; ++at) name += alphabet[random() % alphabet.size()];
+        // Half of them share six to eight characters, which many names
+        // must for the last characters to tell them apart.
+        std::string name = k % 2 == 0 ? std::string("SHARED__").substr(0, 6 + random() % 3) : std::string();
+        std::size_t length = name.size() + random() % (kSymbolNameLength + 1 - name.size());
+        while (name.size() < length) name += alphabet[random() % alphabet.size()];
         drawn.push_back({name, random() % 2 == 0 ? SymbolKind::kLabel : SymbolKind::kEqu});
       }
       std::vector<Defined> defined;  // labels as defined, then EQUs as defined: how ties stay
