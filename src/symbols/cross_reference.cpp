@@ -433,7 +433,15 @@ class SortedName {
   unsigned char At(std::size_t at) const {
     return static_cast<unsigned char>(at < 8 ? head_ >> (56 - 8 * at) : tail_ >> (120 - 8 * at));
   }
-  bool operator<(const SortedName& other) const { return head_ != other.head_ ? head_ < other.head_ : tail_ < other.tail_; }
+  bool operator<(const SortedName& other) const {
+#ifdef __SIZEOF_INT128__
+    // As one 128-bit number, which compares without a branch on whether
+    // the first words are the same.
+    return Whole() < other.Whole();
+#else
+    return head_ != other.head_ ? head_ < other.head_ : tail_ < other.tail_;
+#endif
+  }
 
  private:
   static std::uint64_t BigEndian(std::uint64_t word) {
@@ -444,6 +452,10 @@ class SortedName {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(word);
     return word;
   }
+
+#ifdef __SIZEOF_INT128__
+  unsigned __int128 Whole() const { return static_cast<unsigned __int128>(head_) << 64 | tail_; }
+#endif
 
   std::uint64_t head_;
   std::uint64_t tail_;
