@@ -87,25 +87,39 @@ inline char* PutAddressLine(char* out, std::uint32_t address) {
   return out + highSize + static_cast<unsigned char>(end[kEndSize]);
 }
 
-// A file's line records, "L:A$MODULE$LINE:ADDR". The head up to the ':'
-// is kept whole and copied in one move: the prefix stands right before the
-// line number's decimal digits, and ':' after them. A file's lines that
-// make code come mostly one after another, so the digits of the last
-// number are counted up to the next one rather than worked out again, and
-// the prefix moves only when they grow by one. The lines come in address
-// order, so the digits of an address's high byte mostly stay those of the
-// last one; its low byte's come from a table, with the newline.
+// The two decimal digits of every number below 100, side by side.
+constexpr auto kDecimalPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// A file's line records, "L:A$MODULE$LINE:ADDR". The whole record is kept
+// as a template: the prefix, the line number's decimal digits, ':', the
+// address's digits and the newline. A file's lines that make code come
+// mostly one after another, and in address order, so a record mostly
+// differs from the last one only in the line's last two digits and the
+// address's low byte: the template is copied in one move, and those two
+// pairs of digits are written over it from tables. The rest changes
+// rarely, and is then set in the template: the hundreds counted up to the
+// next line's (the prefix moves only when they grow by a digit), the
+// address's high byte. Lines below 100 and addresses below 100H have no
+// leading zeros, so their digits are not of a fixed width: such records,
+// and those too long for the move, are written from the template one by
+// one.
 class LineRecords {
  public:
   // A prefix longer than a source line is cut there.
   explicit LineRecords(std::string_view prefix) : prefixSize_(std::min(prefix.size(), kMaxLineLength)) {
-    text_[kEnd - 1] = '0';
-    text_[kEnd] = ':';
+    text_[kColon] = ':';
     std::memcpy(text_.data() + head_, prefix.data(), prefixSize_);
   }
 
-  // Most bytes written for a record, the moves past its end included.
-  std::size_t Most() const { return std::max(prefixSize_ + kDigits + 1, kHeadMove) + kAddressMove; }
+  // Most bytes written for a record, the move past its end included.
+  std::size_t Most() const { return std::max(prefixSize_ + kDigits + kMostTail, kMove); }
 
   // Writes the records of the next lines of the reader's stretch, at
   // most `most`, where Most() bytes may be written for each. True when
@@ -113,93 +127,95 @@ class LineRecords {
   // locals: to the compiler, each byte written could have changed the
   // members.
   char* Put(char* out, CrossReference::CodeLineReader& reader, std::size_t most, bool& more) {
-    std::uint32_t tens = tens_;
-    const char* head = text_.data() + head_;
-    std::size_t headSize = kEnd + 1 - head_;
-    std::uint32_t high = high_;
-    std::size_t highSize = highSize_;
-    std::array<char, 2> highDigits = highDigits_;
-    const AddressEnds* lowEnds = lowEnds_;
+    Shape shape = shape_;
+    Template copy = Copy();
     more = reader.TakeLines(most, [&](const CodeLine& line) {
-      // Mostly only the last digit changes: a line on, or back, that keeps
-      // it a digit, counted modulo 2^32 as line numbers are.
-      std::uint32_t lastDigit = line.place.line - tens;
-      if (lastDigit < 10) [[likely]] {
-        text_[kEnd - 1] = static_cast<char>('0' + lastDigit);
-      } else {
-        Renumber(line.place.line, tens);
-        tens = tens_;
-        head = text_.data() + head_;
-        headSize = kEnd + 1 - head_;
-      }
-      if (headSize <= kHeadMove) [[likely]] {
-        std::memcpy(out, head, kHeadMove);
-      } else {
-        std::memcpy(out, head, headSize);
-      }
-      out += headSize;
+      // Counted modulo 2^32 as line numbers are: a line back reads as far on.
+      std::uint32_t lastTwo = line.place.line - shape.hundreds;
       std::uint32_t address = line.address;
-      if (address >> 8 != high) [[unlikely]] {
-        high = address >> 8;
-        SetHigh(high);
-        highSize = highSize_;
-        highDigits = highDigits_;
-        lowEnds = lowEnds_;
+      if (lastTwo >= 100 || address >> 8 != shape.high) [[unlikely]] {
+        out = PutAnew(out, line.place.line, address);
+        shape = shape_;
+        copy = Copy();
+        return;
       }
-      const AddressEnd& end = (*lowEnds)[address & 0xFF];
-      std::memcpy(out, highDigits.data(), 2);
-      std::memcpy(out + highSize, end.data(), end.size());
-      out += highSize + static_cast<unsigned char>(end[kEndSize]);
+      std::memcpy(out, copy.data(), copy.size());
+      std::memcpy(out + shape.lastTwo, &kDecimalPairs[2 * lastTwo], 2);
+      std::memcpy(out + shape.low, &kHexPairs[2 * (address & 0xFF)], 2);
+      out += shape.size;
     });
-    tens_ = tens;
     return out;
   }
 
  private:
-  // Most heads are copied in a move of this many bytes; what is copied
-  // past their end is written over by the address or left beyond what is
-  // kept.
-  static constexpr std::size_t kHeadMove = 32;
   static constexpr std::size_t kDigits = 10;  // of the longest number
-  static constexpr std::size_t kEnd = kMaxLineLength + kDigits;  // the digits end here, right-aligned
+  static constexpr std::size_t kColon = kMaxLineLength + kDigits;  // the digits end here, right-aligned
+  static constexpr std::size_t kMostTail = 1 + 4 + 1;  // ':', the address, the newline
+  // The move a record is copied in; what is copied past its end is
+  // written over by the next record or left beyond what is kept.
+  static constexpr std::size_t kMove = 32;
+  using Template = std::array<char, kMove>;
+  // A high byte no address has: no record is usual.
+  static constexpr std::uint32_t kNoHigh = 0x100;
 
-  static constexpr std::size_t kAddressMove = 8 + sizeof(AddressEnd);
+  // What the usual record needs of the template, each where it stands in
+  // the record.
+  struct Shape {
+    std::uint32_t hundreds = 0;    // the last line's number, less its last two digits
+    std::uint32_t high = kNoHigh;  // of the address the template holds, or kNoHigh
+    std::size_t lastTwo = 0;       // the line's last two digits
+    std::size_t low = 0;           // the low byte's digits
+    std::size_t size = 0;
+  };
 
-  void SetHigh(std::uint32_t high) {
-    high_ = high;
-    highSize_ = HighDigits(high);
-    lowEnds_ = &LowEnds(high);
-    std::memcpy(highDigits_.data(), HighText(high), 2);
+  Template Copy() const {
+    Template copy;
+    std::memcpy(copy.data(), text_.data() + head_, copy.size());
+    return copy;
   }
 
-  // A line further on than the last digit counts up to, or further back:
-  // `tens` is the last line's, less its last digit.
-  void Renumber(std::uint32_t number, std::uint32_t tens) {
-    std::uint32_t step = number - (tens + static_cast<std::uint32_t>(text_[kEnd - 1] - '0'));
-    if (step - 1 < 9) {
-      CountUp(step);
-    } else {
-      Spell(number);
+  // A record whose line is beyond the last two digits, or whose digits are
+  // not of the usual width, or whose address's digits differ from the
+  // template's in more than the low byte: the template is set, and copied
+  // whole. Out of line, so that the usual record's loop is small enough
+  // to be one with the reader's.
+  [[gnu::noinline]] char* PutAnew(char* out, std::uint32_t line, std::uint32_t address) {
+    std::uint32_t lastTwo = line - shape_.hundreds;
+    if (lastTwo >= 100 || shape_.hundreds == 0) {
+      Renumber(line, lastTwo);
+      lastTwo = line - shape_.hundreds;
     }
-    tens_ = number - static_cast<std::uint32_t>(text_[kEnd - 1] - '0');
+    if (shape_.hundreds != 0) std::memcpy(text_.data() + kColon - 2, &kDecimalPairs[2 * lastTwo], 2);
+    SetHigh(address >> 8);
+    SetLow(address & 0xFF);
+    Reshape();
+    std::size_t size = kColon + 1 + tailSize_ - head_;
+    std::memcpy(out, text_.data() + head_, size);
+    return out + size;
+  }
+
+  // The digits above the last two of a line further on than they count
+  // up to, or further back, or below 100: then all of its digits.
+  void Renumber(std::uint32_t line, std::uint32_t lastTwo) {
+    if (lastTwo - 100 < 100 && shape_.hundreds != 0) {
+      CountUpHundreds();
+      shape_.hundreds += 100;
+    } else {
+      Spell(line);
+      shape_.hundreds = line < 100 ? 0 : line - line % 100;
+    }
   }
 
   void Spell(std::uint32_t number) {
-    std::size_t first = kEnd;
+    std::size_t first = kColon;
     for (std::uint32_t rest = number; rest >= 10; rest /= 10) --first;
     MovePrefix(first - 1);
-    for (std::size_t at = kEnd; at != first_; number /= 10) text_[--at] = static_cast<char>('0' + number % 10);
+    for (std::size_t at = kColon; at != first_; number /= 10) text_[--at] = static_cast<char>('0' + number % 10);
   }
 
-  void CountUp(std::uint32_t step) {
-    std::size_t at = kEnd - 1;
-    auto last = static_cast<std::uint32_t>(text_[at] - '0') + step;
-    if (last < 10) {
-      text_[at] = static_cast<char>('0' + last);
-      return;
-    }
-    text_[at] = static_cast<char>('0' + last - 10);
-    // Carried into the digits further left: nines turn into zeros.
+  // The hundreds one more: nines turn into zeros as far as the carry goes.
+  void CountUpHundreds() {
+    std::size_t at = kColon - 2;
     while (at > first_ && text_[at - 1] == '9') text_[--at] = '0';
     if (at == first_) {
       MovePrefix(first_ - 1);
@@ -217,16 +233,41 @@ class LineRecords {
     head_ = first - prefixSize_;
   }
 
+  // The high byte's digits without leading zeros behind ':'; the low
+  // byte's follow them.
+  void SetHigh(std::uint32_t high) {
+    std::memcpy(text_.data() + kColon + 1, HighText(high), 2);
+    lowAt_ = kColon + 1 + HighDigits(high);
+    high_ = high;
+  }
+
+  // The low byte's digits and the newline.
+  void SetLow(std::uint32_t low) {
+    const AddressEnd& end = LowEnds(high_)[low];
+    std::memcpy(text_.data() + lowAt_, end.data(), end.size());
+    tailSize_ = lowAt_ - kColon - 1 + static_cast<unsigned char>(end[kEndSize]);
+  }
+
+  // Where the usual record's parts stand. A record is usual from a line
+  // of 100 and an address of 100H on, and when it fits the move.
+  void Reshape() {
+    shape_.lastTwo = kColon - 2 - head_;
+    shape_.low = lowAt_ - head_;
+    shape_.size = lowAt_ + 3 - head_;
+    bool usual = shape_.hundreds != 0 && high_ != 0 && shape_.size <= kMove;
+    shape_.high = usual ? high_ : kNoHigh;
+  }
+
   std::size_t prefixSize_;
-  std::size_t head_ = kEnd - 1 - prefixSize_;  // where the prefix starts
-  // The prefix, the digits, ':', and room for the move of kHeadMove bytes.
-  std::array<char, kEnd + kHeadMove> text_{};
-  std::uint32_t tens_ = 0;        // the last line's number, less its last digit
-  std::size_t first_ = kEnd - 1;  // where the digits start
-  std::uint32_t high_ = 0;
-  std::size_t highSize_ = 0;                // how many digits the high byte has
-  std::array<char, 2> highDigits_{};        // and they, with a leading zero when there is one
-  const AddressEnds* lowEnds_ = &kShortEnds;
+  std::size_t head_ = kColon - 1 - prefixSize_;  // where the prefix starts
+  std::size_t first_ = kColon - 1;  // where the digits start
+  std::size_t lowAt_ = kColon + 1;  // where the low byte's digits start
+  std::size_t tailSize_ = 0;        // of the address and the newline
+  std::uint32_t high_ = 0;          // the address's high byte in the template
+  Shape shape_;
+  // The prefix, the digits, ':', the address, the newline, and room for
+  // the move behind them.
+  std::array<char, kColon + kMostTail + kMove> text_{};
 };
 
 void WriteModule(OutputRoom& records, std::string_view module) {

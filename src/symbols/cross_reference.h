@@ -348,8 +348,10 @@ class CrossReference::CodeLineReader {
   // Hands `take` the stretch's next lines, at most `most`, each as a
   // CodeLine, in order. True when it stopped at `most`, so that more of
   // the stretch may follow.
+  // Always inline: a writer's loop keeps what it changes in registers only
+  // when it is one with the reader's.
   template <typename Take>
-  bool TakeLines(std::size_t most, Take&& take);
+  [[gnu::always_inline]] inline bool TakeLines(std::size_t most, Take&& take);
 
  private:
   friend class CrossReference;

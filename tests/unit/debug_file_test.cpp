@@ -203,7 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // Its lines again: a few back, within the last digit or
                     // beyond it, or many.
                     Case{"AFileIncludedAgain",
-                         {{"", 4, 1}, {"A", 3, 0}, {"A", 3, 0}, {"B", 12, 0}, {"B", 12, 0}, {"C", 300, 0}, {"", 1, 0}, {"C", 300, 0}}}),
+                         {{"", 4, 1}, {"A", 3, 0}, {"A", 3, 0}, {"B", 12, 0}, {"B", 12, 0}, {"C", 300, 0}, {"", 1, 0}, {"C", 300, 0}}},
+                    // The line number grows by a digit, several times, and
+                    // the carry runs through nines (99, 999, 9999 on).
+                    Case{"LinesPastTenThousand", {{"", 10100, 1}}},
+                    // Records too long to be copied in one move of 32 bytes,
+                    // beside short ones, and back.
+                    Case{"ALongModuleName",
+                         {{"", 150, 1}, {"LONGMODULENAME_OF_TWENTY", 400, 0}, {"", 120, 1}, {"LONGMODULENAME_OF_TWENTY", 400, 0}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
