@@ -13,6 +13,10 @@
 #include "common/hex.h"
 #include "common/text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tevron {
 namespace {
 
@@ -27,8 +31,19 @@ constexpr auto kEndsField = [] {
   return ends;
 }();
 
-bool FitsRecords(std::string_view name) {
+// Whether a label's name fits the records. Its characters are zero
+// beyond its end, which ends no field: the first ten are tested at once.
+bool FitsRecords(const SymbolEntry& label) {
+#if defined(__SSE2__)
+  static_assert(sizeof(SymbolEntry) == 16 && alignof(SymbolEntry) == 16, "an entry is one aligned load");
+  __m128i characters = _mm_load_si128(reinterpret_cast<const __m128i*>(&label));
+  __m128i ends = _mm_setzero_si128();
+  for (char c : {'$', ':', '(', ')', ','}) ends = _mm_or_si128(ends, _mm_cmpeq_epi8(characters, _mm_set1_epi8(c)));
+  return (static_cast<unsigned>(_mm_movemask_epi8(ends)) & ((1u << kSymbolNameLength) - 1)) == 0;
+#else
+  std::string_view name = label.Name();
   return std::none_of(name.begin(), name.end(), [](char c) { return kEndsField[static_cast<unsigned char>(c)]; });
+#endif
 }
 
 // Room beyond a function's record text for the copies of a fixed size that
@@ -123,31 +138,111 @@ class LineRecords {
 
   // Writes the records of the next lines of the reader's stretch, at
   // most `most`, where Most() bytes may be written for each. True when
-  // more of the stretch may follow. What the loop changes is kept in
-  // locals: to the compiler, each byte written could have changed the
-  // members.
+  // more of the stretch may follow.
   char* Put(char* out, CrossReference::CodeLineReader& reader, std::size_t most, bool& more) {
-    Shape shape = shape_;
-    Template copy = Copy();
-    more = reader.TakeLines(most, [&](const CodeLine& line) {
-      // Counted modulo 2^32 as line numbers are: a line back reads as far on.
-      std::uint32_t lastTwo = line.place.line - shape.hundreds;
-      std::uint32_t address = line.address;
-      if (lastTwo >= 100 || address >> 8 != shape.high) [[unlikely]] {
-        out = PutAnew(out, line.place.line, address);
-        shape = shape_;
-        copy = Copy();
-        return;
+    more = true;
+    for (;;) {
+      most -= PutUsual(out, reader, most);
+      if (most == 0) return out;
+      // The line that ended the usual ones.
+      if (!reader.TakeLines(1, [&](const CodeLine& line) { out = PutAnew(out, line.place.line, line.address); })) {
+        more = false;
+        return out;
       }
-      std::memcpy(out, copy.data(), copy.size());
-      std::memcpy(out + shape.lastTwo, &kDecimalPairs[2 * lastTwo], 2);
-      std::memcpy(out + shape.low, &kHexPairs[2 * (address & 0xFF)], 2);
-      out += shape.size;
-    });
-    return out;
+      --most;
+    }
   }
 
  private:
+  // The records of the usual notes, at most `most`: gives how many. A
+  // record the template fits is written by PutFitting, any other anew.
+  std::size_t PutUsual(char*& out, CrossReference::CodeLineReader& reader, std::size_t most) {
+    using Reader = CrossReference::CodeLineReader;
+    Reader::Ahead ahead = reader.NotesAhead();
+    const std::uint8_t* const first = ahead.notes.data();
+    const std::uint8_t* const end = first + std::min(most, ahead.notes.size());
+    const std::uint8_t* note = first;
+    std::uint32_t line = ahead.line;  // the last line's
+    std::uint32_t address = ahead.address;  // where the next line's code starts
+    char* at = out;
+    while (note != end) {
+      note = PutFitting(at, note, end, line, address);
+      if (note == end) break;
+      std::uint8_t on = Reader::UsualLinesOn(*note);
+      if (on == Reader::kNotUsual) break;
+      line += on;
+      at = PutAnew(at, line, address);
+      address = (address + Reader::UsualSize(*note)) & 0xFFFF;
+      ++note;
+    }
+    reader.Read(static_cast<std::size_t>(note - first), line, static_cast<std::uint16_t>(address));
+    out = at;
+    return static_cast<std::size_t>(note - first);
+  }
+
+  // The records the template fits, from `note` on, up to the first it
+  // does not fit or that is not usual: gives where that stands. The loop
+  // keeps the line's last two digits and the address's low byte in one
+  // word, each half moved on by one step a note; a record the template
+  // does not fit, or a note that is not usual, carries into the bits
+  // above a half's byte, which one test tells. What the loop changes is
+  // kept in locals: to the compiler, each byte written could have
+  // changed the members.
+  const std::uint8_t* PutFitting(char*& out, const std::uint8_t* note, const std::uint8_t* end, std::uint32_t& line,
+                                 std::uint32_t& address) const {
+    std::uint32_t lastTwo = line - shape_.hundreds;
+    std::uint32_t low = address - (shape_.high << 8);
+    if (shape_.high == kNoHigh || lastTwo >= 100 || low > 0xFF) return note;
+    const Template copy = Copy();
+    const std::size_t lastTwoAt = shape_.lastTwo;
+    const std::size_t lowAt = shape_.low;
+    const std::size_t size = shape_.size;
+    std::uint32_t state = (lastTwo + kLastTwoBias) | low << kLowShift;
+    char* at = out;
+    for (; note != end; ++note) {
+      std::uint32_t next = state + kSteps[*note];
+      if ((next & kCarries) != 0) break;
+      std::memcpy(at, copy.data(), copy.size());
+      std::memcpy(at + lastTwoAt, &kBiasedPairs[2 * (next & kHalf)], 2);
+      std::memcpy(at + lowAt, &kHexPairs[2 * (state >> kLowShift)], 2);
+      at += size;
+      state = next;
+    }
+    line = shape_.hundreds + (state & kHalf) - kLastTwoBias;
+    address = (shape_.high << 8) + (state >> kLowShift);
+    out = at;
+    return note;
+  }
+
+  // The word PutUsual moves on: the line's last two digits plus a bias, so
+  // that 100 carries above the low half's byte, and the low byte of the
+  // address where the next line's code starts, in the high half.
+  static constexpr std::uint32_t kLastTwoBias = 256 - 100;
+  static constexpr unsigned kLowShift = 16;
+  static constexpr std::uint32_t kHalf = 0xFFFF;
+  static constexpr std::uint32_t kCarries = 0xFF00FF00;
+  // A note's step: its lines on, and its code's size; one that is not
+  // usual carries.
+  static constexpr auto kSteps = [] {
+    using Reader = CrossReference::CodeLineReader;
+    std::array<std::uint32_t, 256> steps{};
+    for (std::size_t note = 0; note < steps.size(); ++note) {
+      auto head = static_cast<std::uint8_t>(note);
+      std::uint8_t on = Reader::UsualLinesOn(head);
+      steps[note] = on == Reader::kNotUsual ? 0xFFu : on | Reader::UsualSize(head) << kLowShift;
+    }
+    return steps;
+  }();
+  // The two digits of the last two, by their biased value.
+  static constexpr auto kBiasedPairs = [] {
+    std::array<char, 512> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+      pairs[2 * (n + kLastTwoBias)] = kDecimalPairs[2 * n];
+      pairs[2 * (n + kLastTwoBias) + 1] = kDecimalPairs[2 * n + 1];
+    }
+    return pairs;
+  }();
+
   static constexpr std::size_t kDigits = 10;  // of the longest number
   static constexpr std::size_t kColon = kMaxLineLength + kDigits;  // the digits end here, right-aligned
   static constexpr std::size_t kMostTail = 1 + 4 + 1;  // ':', the address, the newline
@@ -190,7 +285,11 @@ class LineRecords {
     SetLow(address & 0xFF);
     Reshape();
     std::size_t size = kColon + 1 + tailSize_ - head_;
-    std::memcpy(out, text_.data() + head_, size);
+    if (size <= kMove) {
+      std::memcpy(out, text_.data() + head_, kMove);
+    } else {
+      std::memcpy(out, text_.data() + head_, size);
+    }
     return out + size;
   }
 
@@ -400,14 +499,20 @@ void DebugLayout::AddLabels(const CrossReference& references) {
   // once: growing a step at a time would copy them all, and hold the
   // copy beside them, several times over.
   functions_.reserve(kSymbolCapacity + 1);
-  references.ForEachLabel([&](std::string_view name, std::uint16_t value, SourcePlace place) {
-    if (FitsRecords(name)) functions_.push_back({name, value, value, place.file});
-  });
   // Pass 1 defines labels in address order; only a label at 65536, which
   // reads as 0, comes out of it. Mostly no two labels share an address,
   // which the same walk tells.
-  auto notAbove = [](const Function& a, const Function& b) { return a.start >= b.start; };
-  sharedStarts_ = std::adjacent_find(functions_.begin(), functions_.end(), notAbove) != functions_.end();
+  std::uint32_t last = 0;
+  bool first = true;
+  references.ForEachLabelStretch([&](std::span<const SymbolEntry> labels, std::uint32_t file) {
+    for (const SymbolEntry& label : labels) {
+      if (!FitsRecords(label)) continue;
+      sharedStarts_ |= !first && label.value <= last;
+      first = false;
+      last = label.value;
+      functions_.push_back({label.Name(), label.value, label.value, file});
+    }
+  });
   auto byAddress = [](const Function& a, const Function& b) { return a.start < b.start; };
   if (sharedStarts_ && !std::is_sorted(functions_.begin(), functions_.end(), byAddress)) {
     std::stable_sort(functions_.begin(), functions_.end(), byAddress);

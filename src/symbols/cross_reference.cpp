@@ -704,26 +704,36 @@ std::span<const Spelling> CrossReference::NameWalk::Spell(std::uint32_t entry, s
 }
 
 CrossReference::LabelReader::LabelReader(const CrossReference& references)
-    : labels_(references.symbols_.labels), notes_(std::make_unique<NoteStream::Reader>(references.definitions_)) {}
+    : labels_(references.symbols_.labels.Entries()),
+      notes_(std::make_unique<NoteStream::Reader>(references.definitions_)) {}
 
 CrossReference::LabelReader::~LabelReader() = default;
 
-std::span<const CrossReference::LabelReader::Label> CrossReference::LabelReader::Next(Room& room) {
-  // Read in copies of their own, which the labels written to `room`
-  // cannot be taken to change.
-  NoteStream::Reader notes = std::move(*notes_);
-  std::size_t read = read_;
-  std::span<const SymbolEntry> entries = labels_.Entries();
-  std::size_t filled = 0;
-  for (std::uint8_t sort = 0; filled < room.size() && notes.Next(sort);) {
-    if (sort != kLabelDefined) continue;
-    ++read;
-    const SymbolEntry& entry = read <= entries.size() ? entries[read - 1] : labels_.EntryNumbered(read);
-    room[filled++] = {entry.Name(), entry.value, notes.Place()};
+bool CrossReference::LabelReader::NextStretch(std::span<const SymbolEntry>& labels, std::uint32_t& file) {
+  NoteStream::Reader& notes = *notes_;
+  // The label that ended the last stretch starts this one.
+  std::size_t first = pending_ ? read_ - 1 : read_;
+  std::uint8_t sort = 0;
+  if (!pending_) {
+    do {
+      if (!notes.Next(sort)) return false;
+    } while (sort != kLabelDefined);
+    ++read_;
   }
-  *notes_ = std::move(notes);
-  read_ = read;
-  return std::span(room).first(filled);
+  pending_ = false;
+  file = notes.Place().file;
+  while (notes.Next(sort)) {
+    if (sort != kLabelDefined) continue;
+    ++read_;
+    if (notes.Place().file != file) {
+      pending_ = true;
+      break;
+    }
+  }
+  // A label is noted once the table holds it.
+  std::size_t end = std::min(read_ - (pending_ ? 1 : 0), labels_.size());
+  labels = labels_.subspan(std::min(first, end), end - std::min(first, end));
+  return true;
 }
 
 }  // namespace tevron

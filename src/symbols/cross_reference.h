@@ -155,11 +155,12 @@ class CrossReference {
   // thousand names builds each one's lines without a call per name.
   template <typename Visit>
   void ForEachName(Visit&& visit) const;
-  // Every label as defined, in the order defined, without its uses:
-  // `visit` takes its name, value and place. Inline, as the debug file
-  // takes thousands.
+  // Every label as defined, in the order defined, without its uses, a
+  // stretch of one file's at a time: `visit` takes their entries and the
+  // file's number. Pass 1 defines the labels in the order their table
+  // keeps them, so a stretch is a piece of the table, read in place.
   template <typename Visit>
-  void ForEachLabel(Visit&& visit) const;
+  void ForEachLabelStretch(Visit&& visit) const;
   // Reads the lines that make code from the notes, in the order met.
   class CodeLineReader;
   CodeLineReader CodeLines() const;
@@ -353,6 +354,29 @@ class CrossReference::CodeLineReader {
   template <typename Take>
   [[gnu::always_inline]] inline bool TakeLines(std::size_t most, Take&& take);
 
+  // For a writer whose own loop reads the usual notes (see TakeUsual):
+  // the notes' bytes ahead in their block, none while a stretch's first
+  // line waits, with the last line's number and where the next line's
+  // code starts; then how many it read, and where they left the two.
+  struct Ahead {
+    std::span<const std::uint8_t> notes;
+    std::uint32_t line;
+    std::uint16_t address;
+  };
+  Ahead NotesAhead() const {
+    if (pending_) return {{}, lineNumber_, codeEnd_};
+    return {{ahead_, blockEnd_}, lineNumber_, codeEnd_};
+  }
+  void Read(std::size_t notes, std::uint32_t line, std::uint16_t address) {
+    ahead_ += notes;
+    lineNumber_ = line;
+    codeEnd_ = address;
+  }
+  // A note's lines on when it is usual, else kNotUsual; and its code's size.
+  static constexpr std::uint8_t kNotUsual = NoteStream::kNotUsual;
+  static constexpr std::uint8_t UsualLinesOn(std::uint8_t note) { return kUsualCodeLinesOn[note]; }
+  static constexpr std::uint32_t UsualSize(std::uint8_t note) { return (note >> NoteStream::kSortShift) + 1u; }
+
  private:
   friend class CrossReference;
   explicit CodeLineReader(const NoteStream& code);
@@ -396,7 +420,7 @@ std::size_t CrossReference::CodeLineReader::TakeUsual(std::size_t most, Take& ta
     std::uint8_t on = kUsualCodeLinesOn[note];
     if (on == NoteStream::kNotUsual) break;
     number += on;
-    auto size = static_cast<std::uint8_t>((note >> NoteStream::kSortShift) + 1);
+    auto size = static_cast<std::uint8_t>(UsualSize(note));
     take(CodeLine{{file_, number}, address, size});
     address = static_cast<std::uint16_t>(address + size);
   }
@@ -490,39 +514,30 @@ class CrossReference::NameWalk {
   std::vector<std::vector<SourcePlace>> spellingPlaces_;
 };
 
-// Reads the labels as defined a batch at a time, each batch in one call.
+// Reads the labels as defined a stretch of one file's at a time.
 class CrossReference::LabelReader {
  public:
-  struct Label {
-    std::string_view name;
-    std::uint16_t value = 0;
-    SourcePlace place;
-  };
-  static constexpr std::size_t kBatch = 256;
-  using Room = std::array<Label, kBatch>;
-
   explicit LabelReader(const CrossReference& references);
   LabelReader(const LabelReader&) = delete;
   LabelReader& operator=(const LabelReader&) = delete;
   ~LabelReader();
 
-  // The next labels, as many as `room` holds or fewer, written there;
-  // empty at the end.
-  std::span<const Label> Next(Room& room);
+  // The next stretch's labels and file; false at the end.
+  bool NextStretch(std::span<const SymbolEntry>& labels, std::uint32_t& file);
 
  private:
-  const SymbolTable& labels_;
+  std::span<const SymbolEntry> labels_;
   std::unique_ptr<NoteStream::Reader> notes_;
   std::size_t read_ = 0;  // labels read so far
+  // Whether the label read last starts the next stretch.
+  bool pending_ = false;
 };
 
 template <typename Visit>
-void CrossReference::ForEachLabel(Visit&& visit) const {
+void CrossReference::ForEachLabelStretch(Visit&& visit) const {
   LabelReader reader(*this);
-  LabelReader::Room room;
-  for (std::span<const LabelReader::Label> labels = reader.Next(room); !labels.empty(); labels = reader.Next(room)) {
-    for (const LabelReader::Label& label : labels) visit(label.name, label.value, label.place);
-  }
+  std::span<const SymbolEntry> labels;
+  for (std::uint32_t file = 0; reader.NextStretch(labels, file);) visit(labels, file);
 }
 
 template <typename Visit>

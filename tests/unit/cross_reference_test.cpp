@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,15 +155,16 @@ TEST(CrossReferenceUses, ComeBackInTheOrderMetAcrossManyNotes) {
 }
 
 // Labels by the thousand, EQUs defined among them, over several files:
-// every label comes back once, in the order defined, with its value and
-// the place of its definition, however many are read at a time.
+// every label comes back once, in the order defined, with its value, in
+// a stretch of the file it was defined in; a stretch ends only where the
+// file changes, between two labels or among the EQUs.
 TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
   SymbolTables symbols;
   CrossReference references(symbols, {});
   struct Label {
     std::string name;
     std::uint16_t value;
-    SourcePlace place;
+    std::uint32_t file;
   };
   std::vector<Label> expected;
   std::mt19937 random(5);
@@ -185,15 +187,21 @@ TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
     auto value = static_cast<std::uint16_t>(random());
     symbols.labels.Append(NameKey::Cut(name), value);
     references.Define(SymbolKind::kLabel, name);
-    expected.push_back({name, value, {included ? 1u : 0u, line}});
+    expected.push_back({name, value, included ? 1u : 0u});
   }
   std::size_t seen = 0;
-  references.ForEachLabel([&](std::string_view name, std::uint16_t value, SourcePlace place) {
-    ASSERT_LT(seen, expected.size());
-    EXPECT_EQ(name, expected[seen].name);
-    EXPECT_EQ(value, expected[seen].value) << name;
-    EXPECT_EQ(place, expected[seen].place) << name;
-    ++seen;
+  std::uint32_t lastFile = 2;  // none
+  references.ForEachLabelStretch([&](std::span<const SymbolEntry> labels, std::uint32_t file) {
+    EXPECT_FALSE(labels.empty());
+    EXPECT_NE(file, lastFile) << "a stretch of the same file as the one before";
+    lastFile = file;
+    for (const SymbolEntry& label : labels) {
+      ASSERT_LT(seen, expected.size());
+      EXPECT_EQ(label.Name(), expected[seen].name);
+      EXPECT_EQ(label.value, expected[seen].value) << label.Name();
+      EXPECT_EQ(file, expected[seen].file) << label.Name();
+      ++seen;
+    }
   });
   EXPECT_EQ(seen, expected.size());
 }
