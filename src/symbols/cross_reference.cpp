@@ -722,10 +722,32 @@ bool CrossReference::LabelReader::NextStretch(std::span<const SymbolEntry>& labe
   }
   pending_ = false;
   file = notes.Place().file;
-  while (notes.Next(sort)) {
+  // Whether the notes stand in the stretch's file: those of another may
+  // be EQUs only.
+  bool inFile = true;
+  for (;;) {
+    // Mostly a definition is one byte in the same file as the last: those
+    // are counted here, from the bytes ahead.
+    if (inFile) {
+      std::span<const std::uint8_t> ahead = notes.Ahead();
+      const std::uint8_t* at = ahead.data();
+      const std::uint8_t* const end = at + ahead.size();
+      std::uint32_t lines = 0;
+      std::size_t read = read_;
+      for (; at != end; ++at) {
+        std::uint8_t on = kUsualDefinitionLinesOn[*at];
+        if (on == NoteStream::kNotUsual) break;
+        lines += on;
+        read += (*at >> NoteStream::kSortShift) == kLabelDefined ? 1 : 0;
+      }
+      read_ = read;
+      notes.Skip(static_cast<std::size_t>(at - ahead.data()), lines);
+    }
+    if (!notes.Next(sort)) break;
+    inFile = notes.Place().file == file;
     if (sort != kLabelDefined) continue;
     ++read_;
-    if (notes.Place().file != file) {
+    if (!inFile) {
       pending_ = true;
       break;
     }

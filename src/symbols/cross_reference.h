@@ -283,6 +283,7 @@ class CrossReference {
   static constexpr std::uint8_t kLabelDefined = 0;
   static constexpr std::uint8_t kEquDefined = 1;
 
+
   void SwitchFile(std::string_view file);
   void CodeElsewhere(std::uint32_t at, std::size_t size);
   class Entries;
@@ -526,6 +527,9 @@ class CrossReference::LabelReader {
   bool NextStretch(std::span<const SymbolEntry>& labels, std::uint32_t& file);
 
  private:
+  // The usual definition: of a label or an EQU, in one byte.
+  static constexpr auto kUsualDefinitionLinesOn = NoteStream::UsualLinesOn(kEquDefined + 1);
+
   std::span<const SymbolEntry> labels_;
   std::unique_ptr<NoteStream::Reader> notes_;
   std::size_t read_ = 0;  // labels read so far
