@@ -46,6 +46,9 @@ bool FitsRecords(const SymbolEntry& label) {
 #endif
 }
 
+// A function's name is copied in moves of this many bytes.
+constexpr std::size_t kNameMove = 16;
+
 // Room beyond a function's record text for the copies of a fixed size that
 // run past it; what is copied past a field's end is written over by the
 // next field or left beyond what is kept.
@@ -89,6 +92,13 @@ constexpr const AddressEnds& LowEnds(std::uint32_t high) { return high != 0 ? kP
 // An address in upper-case hexadecimal digits without leading zeros, and a
 // newline, where 16 bytes may be written.
 inline char* PutAddressLine(char* out, std::uint32_t address) {
+  // Mostly four digits, of one table load a byte.
+  if (address - 0x1000 < 0xF000) [[likely]] {
+    std::memcpy(out, &kHexPairs[2 * (address >> 8)], 2);
+    std::memcpy(out + 2, &kHexPairs[2 * (address & 0xFF)], 2);
+    out[4] = '\n';
+    return out + 5;
+  }
   if (address > 0xFFFF) [[unlikely]] {
     out = PutHex(out, address, static_cast<int>(std::bit_width(address) + 3) / 4);
     *out++ = '\n';
@@ -429,30 +439,23 @@ void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, CrossReference
   for (bool more = true; more;) kept.Keep(lineRecords.Put(kept.Room(most), reader, kLinesWritten, more));
 }
 
-// The name again, copied from where it was written first, in one move of
-// 16 bytes, which the first record has behind it; what is copied past the
-// name's end is written over by the record's next field.
-char* PutNameAgain(char* out, std::string_view name) {
-  constexpr std::size_t kNameMove = 16;
-  if (name.size() > kNameMove) [[unlikely]] return PutText(out, name);
-  std::memcpy(out, name.data(), kNameMove);
-  return out + name.size();
-}
-
-// The function's four records in one go; the name is copied from the
-// cross-reference once, and then from the first record.
+// The function's four records in one go. Its name is copied in moves of
+// 16 bytes, from a copy held apart; what is copied past its end is
+// written over by the record's next field.
 void WriteFunction(OutputRoom& records, const Function& function) {
+  std::array<char, kNameMove> name;
+  std::memcpy(name.data(), function.name.data(), name.size());
   std::size_t size = function.name.size();
-  char* out = Put(records.Room(4 * (size + kSlack) + 96), "F:G$");
-  std::string_view name(out, size);
-  out = PutShortText(out, function.name);
-  out = Put(out, "$0$0({2}DF,SV:S),C,0,0,0,0,0\nS:G$");
-  out = PutNameAgain(out, name);
-  out = Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$");
-  out = PutNameAgain(out, name);
+  char* out = records.Room(4 * (kNameMove + kSlack) + 96);
+  auto putName = [&](char* at) {
+    std::memcpy(at, name.data(), name.size());
+    return at + size;
+  };
+  out = putName(Put(out, "F:G$"));
+  out = putName(Put(out, "$0$0({2}DF,SV:S),C,0,0,0,0,0\nS:G$"));
+  out = putName(Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$"));
   out = PutAddressLine(Put(out, "$0$0:"), function.start);
-  out = Put(out, "L:XG$");
-  out = PutNameAgain(out, name);
+  out = putName(Put(out, "L:XG$"));
   out = PutAddressLine(Put(out, "$0$0:"), function.end);
   records.Keep(out);
 }

@@ -36,7 +36,9 @@ std::string ModuleName(std::string_view path);
 class DebugLayout {
  public:
   struct Function {
-    std::string_view name;  // the cross-reference's, or the layout's for the code below the first label
+    // The label table's, or the layout's for the code below the first
+    // label: at most 16 characters, and 16 bytes readable from its start.
+    std::string_view name;
     std::uint32_t start;
     std::uint32_t end;   // the last byte
     std::uint32_t file;  // where the label stands: its module
@@ -60,7 +62,7 @@ class DebugLayout {
   std::vector<Function> functions_;
   std::vector<bool> hasLines_;
   bool sharedStarts_ = false;  // whether two labels may share an address
-  std::array<char, 8> firstName_{};  // "_" and the address of the code below the first label
+  std::array<char, 16> firstName_{};  // "_" and the address of the code below the first label
 };
 
 // Writes the whole file and closes it.
