@@ -212,9 +212,10 @@ class LineRecords {
     for (; note != end; ++note) {
       std::uint32_t next = state + kSteps[*note];
       if ((next & kCarries) != 0) break;
-      std::memcpy(at, copy.data(), copy.size());
-      std::memcpy(at + lastTwoAt, &kBiasedPairs[2 * (next & kHalf)], 2);
-      std::memcpy(at + lowAt, &kHexPairs[2 * (state >> kLowShift)], 2);
+      std::memcpy(at, &copy.head, sizeof copy.head);
+      std::memcpy(at + sizeof copy.head, &copy.tail, sizeof copy.tail);
+      std::memcpy(at + lastTwoAt, &kBiasedPairs[std::size_t{next & kHalf}], 2);
+      std::memcpy(at + lowAt, &kLowPairs[std::size_t{state >> kLowShift}], 2);
       at += size;
       state = next;
     }
@@ -243,13 +244,18 @@ class LineRecords {
     }
     return steps;
   }();
-  // The two digits of the last two, by their biased value.
+  // Pairs of digits by what they stand for, one element each, so that the
+  // loop indexes them as they are: the last two by their biased value,
+  // and a low byte's.
+  using Pair = std::array<char, 2>;
   static constexpr auto kBiasedPairs = [] {
-    std::array<char, 512> pairs{};
-    for (std::size_t n = 0; n < 100; ++n) {
-      pairs[2 * (n + kLastTwoBias)] = kDecimalPairs[2 * n];
-      pairs[2 * (n + kLastTwoBias) + 1] = kDecimalPairs[2 * n + 1];
-    }
+    std::array<Pair, 256> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) pairs[n + kLastTwoBias] = {kDecimalPairs[2 * n], kDecimalPairs[2 * n + 1]};
+    return pairs;
+  }();
+  static constexpr auto kLowPairs = [] {
+    std::array<Pair, 256> pairs{};
+    for (std::size_t n = 0; n < 256; ++n) pairs[n] = {kHexPairs[2 * n], kHexPairs[2 * n + 1]};
     return pairs;
   }();
 
@@ -259,7 +265,13 @@ class LineRecords {
   // The move a record is copied in; what is copied past its end is
   // written over by the next record or left beyond what is kept.
   static constexpr std::size_t kMove = 32;
-  using Template = std::array<char, kMove>;
+  // Held as two vectors, which the compiler keeps in registers through
+  // the loop.
+  using Half = char __attribute__((vector_size(kMove / 2)));
+  struct Template {
+    Half head;
+    Half tail;
+  };
   // A high byte no address has: no record is usual.
   static constexpr std::uint32_t kNoHigh = 0x100;
 
@@ -275,7 +287,8 @@ class LineRecords {
 
   Template Copy() const {
     Template copy;
-    std::memcpy(copy.data(), text_.data() + head_, copy.size());
+    std::memcpy(&copy.head, text_.data() + head_, sizeof copy.head);
+    std::memcpy(&copy.tail, text_.data() + head_ + sizeof copy.head, sizeof copy.tail);
     return copy;
   }
 
