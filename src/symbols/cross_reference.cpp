@@ -10,6 +10,10 @@
 
 #include "common/text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tevron {
 
 void CrossReference::NoteStream::StartBlock(std::size_t size) {
@@ -709,6 +713,34 @@ CrossReference::LabelReader::LabelReader(const CrossReference& references)
 
 CrossReference::LabelReader::~LabelReader() = default;
 
+// Counts the usual definitions ahead, sixteen at a time, as long as all
+// sixteen are: moves `at` past them, adds their lines on to `lines`, and
+// the labels among them to `labels`. A definition is usual when its sort
+// is a label's or an EQU's and no number of lines follows it.
+void CrossReference::LabelReader::CountDefinitions(const std::uint8_t*& at, const std::uint8_t* end,
+                                                   std::uint32_t& lines, std::size_t& labels) {
+#if defined(__SSE2__)
+  static_assert(kLabelDefined == 0 && kEquDefined == 1 && NoteStream::kSortShift == 5,
+                "a label's byte is below 20H, a usual definition's below 40H");
+  const __m128i escaped = _mm_set1_epi8(static_cast<char>(NoteStream::kEscapedLines));
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - at >= 16; at += 16) {
+    __m128i notes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i on = _mm_and_si128(notes, escaped);
+    __m128i otherSort = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_and_si128(notes, _mm_set1_epi8(static_cast<char>(0xC0))), zero),
+                                         _mm_set1_epi8(-1));
+    __m128i notUsual = _mm_or_si128(otherSort, _mm_cmpeq_epi8(on, escaped));
+    if (_mm_movemask_epi8(notUsual) != 0) return;
+    __m128i label = _mm_cmpeq_epi8(_mm_and_si128(notes, _mm_set1_epi8(static_cast<char>(0xE0))), zero);
+    labels += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(label))));
+    __m128i sums = _mm_sad_epu8(on, zero);
+    lines += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+#else
+  (void)at, (void)end, (void)lines, (void)labels;
+#endif
+}
+
 bool CrossReference::LabelReader::NextStretch(std::span<const SymbolEntry>& labels, std::uint32_t& file) {
   NoteStream::Reader& notes = *notes_;
   // The label that ended the last stretch starts this one.
@@ -722,29 +754,28 @@ bool CrossReference::LabelReader::NextStretch(std::span<const SymbolEntry>& labe
   }
   pending_ = false;
   file = notes.Place().file;
-  // Whether the notes stand in the stretch's file: those of another may
-  // be EQUs only.
-  bool inFile = true;
+  // Mostly a definition is one byte in the same file as the last: those
+  // are counted from the bytes ahead. While the notes stand in another
+  // file than the stretch's, only EQUs are: a label there starts the next.
+  const std::array<std::uint8_t, 256>* usual = &kUsualDefinitionLinesOn;
   for (;;) {
-    // Mostly a definition is one byte in the same file as the last: those
-    // are counted here, from the bytes ahead.
-    if (inFile) {
-      std::span<const std::uint8_t> ahead = notes.Ahead();
-      const std::uint8_t* at = ahead.data();
-      const std::uint8_t* const end = at + ahead.size();
-      std::uint32_t lines = 0;
-      std::size_t read = read_;
-      for (; at != end; ++at) {
-        std::uint8_t on = kUsualDefinitionLinesOn[*at];
-        if (on == NoteStream::kNotUsual) break;
-        lines += on;
-        read += (*at >> NoteStream::kSortShift) == kLabelDefined ? 1 : 0;
-      }
-      read_ = read;
-      notes.Skip(static_cast<std::size_t>(at - ahead.data()), lines);
+    std::span<const std::uint8_t> ahead = notes.Ahead();
+    const std::uint8_t* at = ahead.data();
+    const std::uint8_t* const end = at + ahead.size();
+    std::uint32_t lines = 0;
+    std::size_t read = read_;
+    if (usual == &kUsualDefinitionLinesOn) CountDefinitions(at, end, lines, read);
+    for (; at != end; ++at) {
+      std::uint8_t on = (*usual)[*at];
+      if (on == NoteStream::kNotUsual) break;
+      lines += on;
+      read += (*at >> NoteStream::kSortShift) == kLabelDefined ? 1 : 0;
     }
+    read_ = read;
+    notes.Skip(static_cast<std::size_t>(at - ahead.data()), lines);
     if (!notes.Next(sort)) break;
-    inFile = notes.Place().file == file;
+    bool inFile = notes.Place().file == file;
+    usual = inFile ? &kUsualDefinitionLinesOn : &kUsualEquLinesOn;
     if (sort != kLabelDefined) continue;
     ++read_;
     if (!inFile) {

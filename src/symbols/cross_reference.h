@@ -527,8 +527,19 @@ class CrossReference::LabelReader {
   bool NextStretch(std::span<const SymbolEntry>& labels, std::uint32_t& file);
 
  private:
-  // The usual definition: of a label or an EQU, in one byte.
+  // The usual definition: of a label or an EQU, in one byte; and of an
+  // EQU only.
   static constexpr auto kUsualDefinitionLinesOn = NoteStream::UsualLinesOn(kEquDefined + 1);
+  static constexpr auto kUsualEquLinesOn = [] {
+    std::array<std::uint8_t, 256> linesOn = kUsualDefinitionLinesOn;
+    for (std::size_t head = 0; head < linesOn.size(); ++head) {
+      if (head >> NoteStream::kSortShift == kLabelDefined) linesOn[head] = NoteStream::kNotUsual;
+    }
+    return linesOn;
+  }();
+
+  static void CountDefinitions(const std::uint8_t*& at, const std::uint8_t* end, std::uint32_t& lines,
+                               std::size_t& labels);
 
   std::span<const SymbolEntry> labels_;
   std::unique_ptr<NoteStream::Reader> notes_;

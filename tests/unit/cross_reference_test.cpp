@@ -157,53 +157,63 @@ TEST(CrossReferenceUses, ComeBackInTheOrderMetAcrossManyNotes) {
 // Labels by the thousand, EQUs defined among them, over several files:
 // every label comes back once, in the order defined, with its value, in
 // a stretch of the file it was defined in; a stretch ends only where the
-// file changes, between two labels or among the EQUs.
+// file changes, between two labels or among the EQUs. The lines between
+// definitions are many (some beyond what a note's first byte holds) and
+// files change often, or the lines are few and files change seldom, so
+// that long runs of definitions are noted in one byte each.
 TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
-  SymbolTables symbols;
-  CrossReference references(symbols, {});
-  struct Label {
-    std::string name;
-    std::uint16_t value;
-    std::uint32_t file;
+  struct Case {
+    std::uint32_t mostLinesOn;
+    std::uint32_t switchOneIn;
   };
-  std::vector<Label> expected;
-  std::mt19937 random(5);
-  std::size_t lineNumber = 0;
-  bool wasIncluded = false;
-  references.ReadingSource("MAIN.ASM", lineNumber);  // the main source is file 0
-  for (std::uint32_t line = 1; expected.size() < 1500; line += 1 + random() % 50) {
-    bool included = line > 1 && random() % 7 == 0;
-    if (included != wasIncluded) references.ReadingSource(included ? "PART.INC" : "MAIN.ASM", lineNumber);
-    wasIncluded = included;
-    lineNumber = line;
-    char name[16];
-    if (random() % 3 == 0) {
-      std::snprintf(name, sizeof name, "E%u", line);
-      symbols.equs.Append(NameKey::Cut(name), 1);
-      references.Define(SymbolKind::kEqu, name);
-      continue;
+  for (Case c : {Case{50, 7}, Case{3, 300}}) {
+    SymbolTables symbols;
+    CrossReference references(symbols, {});
+    struct Label {
+      std::string name;
+      std::uint16_t value;
+      std::uint32_t file;
+    };
+    std::vector<Label> expected;
+    std::mt19937 random(5);
+    std::size_t lineNumber = 0;
+    bool included = false;
+    references.ReadingSource("MAIN.ASM", lineNumber);  // the main source is file 0
+    for (std::uint32_t line = 1; expected.size() < 1500; line += 1 + random() % c.mostLinesOn) {
+      if (line > 1 && random() % c.switchOneIn == 0) {
+        included = !included;
+        references.ReadingSource(included ? "PART.INC" : "MAIN.ASM", lineNumber);
+      }
+      lineNumber = line;
+      char name[16];
+      if (random() % 3 == 0) {
+        std::snprintf(name, sizeof name, "E%u", line);
+        symbols.equs.Append(NameKey::Cut(name), 1);
+        references.Define(SymbolKind::kEqu, name);
+        continue;
+      }
+      std::snprintf(name, sizeof name, "L%zu", expected.size());
+      auto value = static_cast<std::uint16_t>(random());
+      symbols.labels.Append(NameKey::Cut(name), value);
+      references.Define(SymbolKind::kLabel, name);
+      expected.push_back({name, value, included ? 1u : 0u});
     }
-    std::snprintf(name, sizeof name, "L%zu", expected.size());
-    auto value = static_cast<std::uint16_t>(random());
-    symbols.labels.Append(NameKey::Cut(name), value);
-    references.Define(SymbolKind::kLabel, name);
-    expected.push_back({name, value, included ? 1u : 0u});
+    std::size_t seen = 0;
+    std::uint32_t lastFile = 2;  // none
+    references.ForEachLabelStretch([&](std::span<const SymbolEntry> labels, std::uint32_t file) {
+      EXPECT_FALSE(labels.empty());
+      EXPECT_NE(file, lastFile) << "a stretch of the same file as the one before";
+      lastFile = file;
+      for (const SymbolEntry& label : labels) {
+        ASSERT_LT(seen, expected.size());
+        EXPECT_EQ(label.Name(), expected[seen].name);
+        EXPECT_EQ(label.value, expected[seen].value) << label.Name();
+        EXPECT_EQ(file, expected[seen].file) << label.Name();
+        ++seen;
+      }
+    });
+    EXPECT_EQ(seen, expected.size()) << "lines on up to " << c.mostLinesOn;
   }
-  std::size_t seen = 0;
-  std::uint32_t lastFile = 2;  // none
-  references.ForEachLabelStretch([&](std::span<const SymbolEntry> labels, std::uint32_t file) {
-    EXPECT_FALSE(labels.empty());
-    EXPECT_NE(file, lastFile) << "a stretch of the same file as the one before";
-    lastFile = file;
-    for (const SymbolEntry& label : labels) {
-      ASSERT_LT(seen, expected.size());
-      EXPECT_EQ(label.Name(), expected[seen].name);
-      EXPECT_EQ(label.value, expected[seen].value) << label.Name();
-      EXPECT_EQ(file, expected[seen].file) << label.Name();
-      ++seen;
-    }
-  });
-  EXPECT_EQ(seen, expected.size());
 }
 
 // A stream's first note, or its first in a new block, may come right
