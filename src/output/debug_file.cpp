@@ -481,7 +481,7 @@ struct Run {
 
 // Each file's stretches of functions, in order: functions come in address
 // order, and a file's mostly in one stretch.
-std::vector<std::vector<Run>> RunsByFile(std::size_t files, const std::vector<Function>& functions) {
+std::vector<std::vector<Run>> RunsByFile(std::size_t files, std::span<const Function> functions) {
   std::vector<std::vector<Run>> runs(files);
   auto count = static_cast<std::uint32_t>(functions.size());
   for (std::uint32_t first = 0; first != count;) {
@@ -511,24 +511,26 @@ DebugLayout::DebugLayout(const CrossReference& references) : hasLines_(reference
 
 // The labels by address, each for now up to its own address.
 void DebugLayout::AddLabels(const CrossReference& references) {
-  // Room for a full table and the code below the first label, taken at
-  // once: growing a step at a time would copy them all, and hold the
-  // copy beside them, several times over.
-  functions_.reserve(kSymbolCapacity + 1);
+  // Room for a full table and, in front, the code below the first label,
+  // taken at once and written as filled: growing a step at a time would
+  // copy them all, and hold the copy beside them, several times over.
+  slots_ = std::make_unique_for_overwrite<Function[]>(kSymbolCapacity + 1);
+  Function* out = slots_.get() + 1;
   // Pass 1 defines labels in address order; only a label at 65536, which
   // reads as 0, comes out of it. Mostly no two labels share an address,
   // which the same walk tells.
-  std::uint32_t last = 0;
-  bool first = true;
+  std::int32_t last = -1;
+  bool shared = false;
   references.ForEachLabelStretch([&](std::span<const SymbolEntry> labels, std::uint32_t file) {
     for (const SymbolEntry& label : labels) {
       if (!FitsRecords(label)) continue;
-      sharedStarts_ |= !first && label.value <= last;
-      first = false;
+      shared |= label.value <= last;
       last = label.value;
-      functions_.push_back({label.Name(), label.value, label.value, file});
+      *out++ = {label.Name(), label.value, label.value, file};
     }
   });
+  sharedStarts_ = shared;
+  functions_ = {slots_.get() + 1, out};
   auto byAddress = [](const Function& a, const Function& b) { return a.start < b.start; };
   if (sharedStarts_ && !std::is_sorted(functions_.begin(), functions_.end(), byAddress)) {
     std::stable_sort(functions_.begin(), functions_.end(), byAddress);
@@ -545,7 +547,8 @@ void DebugLayout::AddCodeBelowLabels(const CrossReference& references) {
   if (first.address >= firstLabel) return;
   firstName_ = {'_'};
   PutHex(firstName_.data() + 1, first.address, 4);
-  functions_.insert(functions_.begin(), {{firstName_.data(), 5}, first.address, first.address, first.place.file});
+  slots_[0] = {{firstName_.data(), 5}, first.address, first.address, first.place.file};
+  functions_ = {slots_.get(), functions_.size() + 1};
 }
 
 // A function takes the lines from its start up to the next function's, or
@@ -592,7 +595,7 @@ std::vector<std::size_t> ModulesOf(const DebugLayout& layout, const std::vector<
 }
 
 // A module's record and its functions' records.
-void WriteModuleHead(OutputRoom& records, const std::vector<Function>& functions, const std::vector<Run>& runs,
+void WriteModuleHead(OutputRoom& records, std::span<const Function> functions, const std::vector<Run>& runs,
                      std::string_view module) {
   WriteModule(records, module);
   for (Run run : runs) {
@@ -626,7 +629,7 @@ std::vector<KeptRecords> WriteEveryLineRecord(OutputRoom& records, const CrossRe
 // module that has any are written as they are read; those of the modules
 // after it are kept aside until their turn.
 void WriteDebugFile(OutputFile& file, const CrossReference& references, const DebugLayout& layout) {
-  const std::vector<Function>& functions = layout.Functions();
+  std::span<const Function> functions = layout.Functions();
   std::size_t files = references.Files().size();
   auto functionRuns = RunsByFile(files, functions);
   std::vector<std::string> names(files);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ class DebugLayout {
   DebugLayout& operator=(const DebugLayout&) = delete;
 
   // By address; in front, the code below the first label.
-  const std::vector<Function>& Functions() const { return functions_; }
+  std::span<const Function> Functions() const { return functions_; }
   // Whether the file has lines that make code.
   bool HasLines(std::size_t file) const { return hasLines_[file]; }
 
@@ -59,7 +60,8 @@ class DebugLayout {
   void AddCodeBelowLabels(const CrossReference& references);
   void EndFunctions(const CrossReference& references);
 
-  std::vector<Function> functions_;
+  std::unique_ptr<Function[]> slots_;  // the code below the first label's, then the labels'
+  std::span<Function> functions_;      // those taken
   std::vector<bool> hasLines_;
   bool sharedStarts_ = false;  // whether two labels may share an address
   std::array<char, 16> firstName_{};  // "_" and the address of the code below the first label
