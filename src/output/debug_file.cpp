@@ -155,7 +155,7 @@ class LineRecords {
       most -= PutUsual(out, reader, most);
       if (most == 0) return out;
       // The line that ended the usual ones.
-      if (!reader.TakeLines(1, [&](const CodeLine& line) { out = PutAnew(out, line.place.line, line.address); })) {
+      if (!reader.TakeLines(1, [&](const CodeLine& line) { out = PutOne(out, line.place.line, line.address); })) {
         more = false;
         return out;
       }
@@ -212,11 +212,7 @@ class LineRecords {
     for (; note != end; ++note) {
       std::uint32_t next = state + kSteps[*note];
       if ((next & kCarries) != 0) break;
-      std::memcpy(at, &copy.head, sizeof copy.head);
-      std::memcpy(at + sizeof copy.head, &copy.tail, sizeof copy.tail);
-      std::memcpy(at + lastTwoAt, &kBiasedPairs[std::size_t{next & kHalf}], 2);
-      std::memcpy(at + lowAt, &kLowPairs[std::size_t{state >> kLowShift}], 2);
-      at += size;
+      at = PutFitted(at, copy, lastTwoAt, lowAt, next & kHalf, state >> kLowShift) + size;
       state = next;
     }
     line = shape_.hundreds + (state & kHalf) - kLastTwoBias;
@@ -290,6 +286,25 @@ class LineRecords {
     std::memcpy(&copy.head, text_.data() + head_, sizeof copy.head);
     std::memcpy(&copy.tail, text_.data() + head_ + sizeof copy.head, sizeof copy.tail);
     return copy;
+  }
+
+  // A record the template fits: the line's last two digits, biased, and
+  // the address's low byte written over a copy of it.
+  static char* PutFitted(char* at, const Template& copy, std::size_t lastTwoAt, std::size_t lowAt,
+                         std::uint32_t biasedLastTwo, std::uint32_t low) {
+    std::memcpy(at, &copy.head, sizeof copy.head);
+    std::memcpy(at + sizeof copy.head, &copy.tail, sizeof copy.tail);
+    std::memcpy(at + lastTwoAt, &kBiasedPairs[std::size_t{biasedLastTwo}], 2);
+    std::memcpy(at + lowAt, &kLowPairs[std::size_t{low}], 2);
+    return at;
+  }
+
+  // The record of a line whose note is not usual: the template may well
+  // fit it.
+  char* PutOne(char* out, std::uint32_t line, std::uint32_t address) {
+    std::uint32_t lastTwo = line - shape_.hundreds;
+    if (shape_.high == kNoHigh || lastTwo >= 100 || address >> 8 != shape_.high) return PutAnew(out, line, address);
+    return PutFitted(out, Copy(), shape_.lastTwo, shape_.low, lastTwo + kLastTwoBias, address & 0xFF) + shape_.size;
   }
 
   // A record whose line is beyond the last two digits, or whose digits are
@@ -657,7 +672,7 @@ void WriteDebugImage(HexWriter& image, const CrossReference& references, std::sp
   std::uint32_t next = 0;
   references.ForEachCodeRun([&](const CodeRun& run) {
     if (run.start != next) image.NoteOrg();
-    image.Statements(static_cast<std::int32_t>(run.start), code.subspan(run.start, run.end - run.start), run.firstSize);
+    image.Run(static_cast<std::int32_t>(run.start), code.subspan(run.start, run.end - run.start), run.firstSize);
     next = run.end;
   });
   image.End();
