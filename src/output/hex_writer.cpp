@@ -109,6 +109,71 @@ void HexWriter::RunOn(std::span<const std::uint8_t> bytes) {
   pendingCount_ = bytes.size();
 }
 
+void HexWriter::Run(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize) {
+  if (orgSeen_) StartAfterOrg(address, bytes, firstSize);
+  if (pendingCount_ != 0) {
+    FillPending(bytes);
+    if (pendingCount_ != 0) return;
+  }
+  std::size_t full = bytes.size() - bytes.size() % kRecordBytes;
+  WriteFullRecords(bytes.first(full));
+  bytes = bytes.subspan(full);
+  KeepPending(0, bytes);
+  pendingCount_ = bytes.size();
+}
+
+// What Statements does at an ORG.
+void HexWriter::StartAfterOrg(std::int32_t address, std::span<const std::uint8_t>& bytes, std::size_t firstSize) {
+  orgSeen_ = false;
+  if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);
+  pendingCount_ = 0;
+  if (firstSize != 0) WriteRecord(address, bytes.data(), firstSize);
+  recordAddress_ = address + static_cast<std::int32_t>(firstSize);
+  bytes = bytes.subspan(firstSize);
+}
+
+// The pending record takes what it lacks of 16 bytes, and goes out when it
+// has them; RunOn's first step.
+void HexWriter::FillPending(std::span<const std::uint8_t>& bytes) {
+  std::size_t taken = std::min(kRecordBytes - pendingCount_, bytes.size());
+  KeepPending(pendingCount_, bytes.first(taken));
+  pendingCount_ += taken;
+  bytes = bytes.subspan(taken);
+  if (pendingCount_ < kRecordBytes) return;
+  WriteRecord(recordAddress_, pending_.data(), kRecordBytes);
+  recordAddress_ += static_cast<std::int32_t>(kRecordBytes);
+  pendingCount_ = 0;
+}
+
+// Records of 16 bytes each from recordAddress_ on, as WriteRecord writes
+// them, in room taken for many at a time: the header's address from a
+// table of digit pairs, the checksum of the bytes, the address and the
+// count.
+void HexWriter::WriteFullRecords(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSize = 1 + 2 + 4 + 2 + 2 * kRecordBytes + 2 + 2;
+  constexpr std::size_t kBatch = 64;
+  std::uint32_t address = static_cast<std::uint32_t>(recordAddress_);
+  const std::uint8_t* from = bytes.data();
+  for (std::size_t left = bytes.size() / kRecordBytes; left != 0;) {
+    std::size_t batch = std::min(left, kBatch);
+    char* out = room_.Room(batch * kSize);
+    for (std::size_t k = 0; k < batch; ++k, from += kRecordBytes, address += kRecordBytes, out += kSize) {
+      std::uint32_t high = (address >> 8) & 0xFF;
+      std::uint32_t low = address & 0xFF;
+      std::memcpy(out, ":10", 3);
+      std::memcpy(out + 3, &kHexPairs[2 * high], 2);
+      std::memcpy(out + 5, &kHexPairs[2 * low], 2);
+      std::memcpy(out + 7, "00", 2);
+      unsigned sum = static_cast<unsigned>(kRecordBytes) + high + low + PutRecordBytes(out + 9, from);
+      std::memcpy(out + 9 + 2 * kRecordBytes, &kHexPairs[2 * ((0u - sum) & 0xFF)], 2);
+      std::memcpy(out + 11 + 2 * kRecordBytes, "\r\n", 2);
+    }
+    room_.Keep(out);
+    left -= batch;
+  }
+  recordAddress_ = static_cast<std::int32_t>(address);
+}
+
 void HexWriter::End() {
   if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);
   pendingCount_ = 0;

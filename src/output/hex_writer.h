@@ -23,6 +23,10 @@ class HexWriter {
   // first of them `firstSize` bytes long. Without an ORG before them they
   // run on from the bytes before them.
   void Statements(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize);
+  // The same records, for the debug image, whose runs are long: those of
+  // 16 bytes in between are written many at a time. The HEX file's own
+  // path is kept as it is.
+  void Run(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize);
 
   // The END statement: what is still pending is written.
   void End();
@@ -36,6 +40,9 @@ class HexWriter {
   void WriteRecord(std::int32_t address, const std::uint8_t* bytes, std::size_t count);
   void RunOn(std::span<const std::uint8_t> bytes);
   void KeepPending(std::size_t at, std::span<const std::uint8_t> bytes);
+  void StartAfterOrg(std::int32_t address, std::span<const std::uint8_t>& bytes, std::size_t firstSize);
+  void FillPending(std::span<const std::uint8_t>& bytes);
+  void WriteFullRecords(std::span<const std::uint8_t> bytes);
 
   OutputFile file_;
   OutputRoom room_{file_};

@@ -53,7 +53,11 @@ std::vector<Statement> StatementsOf(const std::vector<Step>& steps, std::vector<
   return statements;
 }
 
-std::string Written(const std::vector<Step>& steps, bool inRuns) {
+// How the statements are handed over: one at a time, in runs up to the
+// next ORG, or in such runs the way the debug image hands them.
+enum class Handed { kSingly, kInRuns, kAsImage };
+
+std::string Written(const std::vector<Step>& steps, Handed handed) {
   MemoryHost host;
   {
     HexWriter hex(host, "T.HEX");
@@ -64,12 +68,16 @@ std::string Written(const std::vector<Step>& steps, bool inRuns) {
       for (; org < orgsBefore.size() && orgsBefore[org] == k; ++org) hex.NoteOrg();
       // A run goes up to the next ORG, or is one statement.
       std::size_t end = k + 1;
-      if (inRuns) {
+      if (handed != Handed::kSingly) {
         while (end < statements.size() && !statements[end].afterOrg) ++end;
       }
       std::vector<std::uint8_t> run;
       for (std::size_t j = k; j < end; ++j) run.insert(run.end(), statements[j].bytes.begin(), statements[j].bytes.end());
-      hex.Statements(statements[k].address, run, statements[k].bytes.size());
+      if (handed == Handed::kAsImage) {
+        hex.Run(statements[k].address, run, statements[k].bytes.size());
+      } else {
+        hex.Statements(statements[k].address, run, statements[k].bytes.size());
+      }
       k = end;
     }
     for (; org < orgsBefore.size(); ++org) hex.NoteOrg();
@@ -86,14 +94,20 @@ TEST(HexWriter, RunsOfStatementsGiveTheRecordsOfSingleStatements) {
       {Org(0x100), Code(40), Code(1), Code(15), Code(16), Org(0x200), Code(1)},
       {Code(5), Org(0x30)},
       {Org(0xFFF0), Code(14), Code(2)},
+      // Records of 16 bytes by the hundred, more than are written at a
+      // time, and on past the end of the address space.
+      {Code(3), Code(16 * 130 + 5), Code(1), Org(0x3000), Code(16 * 64), Code(16 * 64 + 1)},
+      {Org(0xFF00), Code(7), Code(16 * 20 + 9)},
   };
   for (const std::vector<Step>& program : programs) {
-    EXPECT_EQ(Written(program, true), Written(program, false));
+    std::string singly = Written(program, Handed::kSingly);
+    EXPECT_EQ(Written(program, Handed::kInRuns), singly);
+    EXPECT_EQ(Written(program, Handed::kAsImage), singly);
   }
 }
 
 TEST(HexWriter, TheFirstStatementAfterAnOrgIsARecordOfItsOwn) {
-  EXPECT_EQ(Written({Code(1), Org(0x10), Code(20), Code(2)}, true),
+  EXPECT_EQ(Written({Code(1), Org(0x10), Code(20), Code(2)}, Handed::kInRuns),
             ":0100000000FF\r\n"
             ":140010000102030405060708090A0B0C0D0E0F10111213140A\r\n"
             ":020024001516AF\r\n"
