@@ -167,6 +167,7 @@ int Assemble(Host& host, RunState& run, const std::vector<std::string>& argument
   run.pass.passOne.keepsLines = !run.options.listingWanted;
   RunPass(host, run, Pass1Line);
   if (!run.pass.endSeen) throw FatalError(ErrorCode::kNoEnd);
+  if (run.references) run.references->CodeEnds(run.pass.locationCounter);
   if (run.warnings) run.warnings->CheckAfterEnd(*run.source);
   PrintProgress(host, run, "Koniec przebiegu 1");
 

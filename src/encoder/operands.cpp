@@ -19,7 +19,7 @@ constexpr std::int32_t kBlockOf11Bits = 0x800;
   if (auto number = ParseNumber(text)) return number;
   NameKey key = NameKey::Cut(text);
   std::size_t equ = context.symbols.equs.NumberOf(key);
-  if (context.references != nullptr) {
+  if (context.references != nullptr) [[unlikely]] {
     context.references->Use(key, text, address == nullptr ? NameRule::kEqu : NameRule::kEquThenLabel, equ);
   }
   if (equ != 0) return context.symbols.equs.ValueNumbered(equ);
@@ -106,7 +106,7 @@ FieldBytes ResolveRelative(std::string_view text, int size, const EncodeContext&
   if (auto number = ParseNumber(text)) return OneByte(static_cast<std::uint32_t>(*number));
   NameKey key = NameKey::Cut(text);
   std::size_t label = context.symbols.labels.NumberOf(key);
-  if (context.references != nullptr) context.references->Use(key, text, NameRule::kLabel, label);
+  if (context.references != nullptr) [[unlikely]] context.references->Use(key, text, NameRule::kLabel, label);
   if (label == 0) {
     FieldBytes field;
     Unresolved(text, 1, context, field);

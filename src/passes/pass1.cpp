@@ -58,12 +58,20 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   return !final;
 }
 
-// Apart from DefineEqu, so that a run without the cross-reference does
-// not make room for what only it needs.
-[[gnu::noinline]] void NoteEqu(std::string_view word, CrossReference& references) {
+// A word of more than ten characters, whose name may have lost a ":"
+// that its spelling keeps. Apart from DefineEqu, so that a run without
+// the cross-reference does not make room for what only it needs.
+[[gnu::noinline]] void NoteLongEqu(std::string_view word, CrossReference& references) {
   std::string room;
   std::string_view spelling = EquSpelling(word, room);
   references.Define(SymbolKind::kEqu, spelling, spelling.data() == word.data());
+}
+
+// Mostly the word has at most ten characters: without its first ":" it
+// is then the entry's name as it stands, and nothing is looked at again.
+void NoteEqu(std::string_view word, CrossReference& references) {
+  if (word.size() > kSymbolNameLength) [[unlikely]] return NoteLongEqu(word, references);
+  references.Define(SymbolKind::kEqu, word);
 }
 
 void DefineEqu(const ScannedLine& line, PassContext& context) {

@@ -10,8 +10,10 @@
 namespace tevron {
 
 void MoveToOrg(std::string_view line, PassContext& context) {
-  std::uint16_t address = ParseOrgOperand(line, context.symbols.equs, ReferencesOf(context));
+  CrossReference* references = ReferencesOf(context);
+  std::uint16_t address = ParseOrgOperand(line, context.symbols.equs, references);
   if (address < context.pass.locationCounter) throw FatalError(ErrorCode::kBadOrg);
+  if (references != nullptr) references->MovedFrom(context.pass.locationCounter);
   context.pass.locationCounter = address;
 }
 

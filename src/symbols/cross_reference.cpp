@@ -177,14 +177,12 @@ void CrossReference::SwitchFile(std::string_view file) {
   for (NoteStream* stream : {&definitions_, &uses_, &code_}) stream->MoveToFile(file_);
 }
 
-void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
+[[gnu::noinline]] void CrossReference::UseOtherwise(const NameKey& key, std::string_view spelling, NameRule rule,
+                                                    std::size_t found) {
   if (!kept_.uses) return;
   ++useCount_;
   // A spelling of at most ten characters is the name the key keeps.
   if (spelling.size() > kSymbolNameLength) uses_.PutText(spelling);
-  // An EQU found now is the one pass 2 finds; so is a label for a relative
-  // jump. A code address that finds no EQU may find one of the same name
-  // in pass 2, defined further down, before any label.
   if (found != 0) {
     uses_.Put(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, Line());
     uses_.PutNumber(static_cast<std::uint32_t>(found - 1));
@@ -198,6 +196,7 @@ void CrossReference::Use(const NameKey& key, std::string_view spelling, NameRule
 // first line's is.
 void CrossReference::CodeElsewhere(std::uint32_t at, std::size_t size) {
   if (!kept_.codeLines || size == 0) return;
+  if (codeFollows_) codeEnd_ = at;
   bool moved = at != codeEnd_;
   code_.Put(kCodeOfMoreBytes - 1, Line());
   code_.PutNumber(static_cast<std::uint32_t>(size) << 1 | (moved ? 1u : 0u));
@@ -208,6 +207,7 @@ void CrossReference::CodeElsewhere(std::uint32_t at, std::size_t size) {
                           static_cast<std::uint8_t>(size)});
   }
   codeEnd_ = at + static_cast<std::uint32_t>(size);
+  codeFollows_ = true;
 }
 
 void CrossReference::ForEachCodeRun(const std::function<void(const CodeRun&)>& visit) const {

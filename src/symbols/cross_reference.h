@@ -126,25 +126,58 @@ class CrossReference {
     bool spelledAsKept = cutFromSpelling ? spelling.size() <= kSymbolNameLength
                                          : spelling == table.Entries().back().Name();
     if (!spelledAsKept) definitions_.PutText(spelling);
-    definitions_.Put(label ? kLabelDefined : kEquDefined, Line());
+    // Counted first, so that the note's far way is the last step, which
+    // leaves the usual way nothing to save and restore around it.
     ++(label ? labelsDefined_ : equsDefined_);
+    definitions_.Put(label ? kLabelDefined : kEquDefined, Line());
   }
   // `key` is the operand's, as its own lookup makes it; `spelling` the name
   // as written; `found` the number of the entry that lookup found in the
   // table its rule looks in first (the labels' for a relative jump, else
-  // the EQUs'), 0 for none.
-  void Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found);
+  // the EQUs'), 0 for none. Inline, as the operands of pass 1 use names
+  // by the ten thousand: mostly one is spelt as the name the key keeps, a
+  // few lines on from the last use, in the same file, and its note is
+  // written right here; any other goes on out of line. Without the uses
+  // kept their stream never opens the usual way, as the far way, which
+  // asks, notes none.
+  void Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
+    std::uint32_t line = Line();
+    if (spelling.size() > kSymbolNameLength || !uses_.Near(line)) [[unlikely]] {
+      return UseOtherwise(key, spelling, rule, found);
+    }
+    ++useCount_;
+    // An EQU found now is the one pass 2 finds; so is a label for a
+    // relative jump. A code address that finds no EQU may find one of the
+    // same name in pass 2, defined further down, before any label.
+    if (found != 0) {
+      return uses_.PutNearWithEntry(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, line,
+                                    static_cast<std::uint32_t>(found - 1));
+    }
+    uses_.PutNearWithName(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), line, key.Packed());
+  }
   // Inline, as pass 1 notes most lines' code this way: a few bytes right
-  // after the last line's, where their size is the note's sort. Without
-  // the lines kept no code ends anywhere, and none is noted.
-  void Code(std::int32_t address, std::size_t size) {
-    std::uint32_t at = static_cast<std::uint16_t>(address);
-    if (at == codeEnd_ && size - 1 < kCodeOfMoreBytes - 1) {
-      code_.Put(static_cast<std::uint8_t>(size - 1), Line());
-      codeEnd_ = at + static_cast<std::uint32_t>(size);
+  // after the last line's, where their size is the note's sort. The usual
+  // way is open only while the code goes on where the last line's ended:
+  // an ORG closes it (MovedFrom), and without the lines kept it never
+  // opens, so that only the far way asks where the code stands, and the
+  // location counter `address` is read there alone.
+  void Code(const std::int32_t& address, std::size_t size) {
+    if (size - 1 < kCodeOfMoreBytes - 1 && code_.TryPutNear(static_cast<std::uint8_t>(size - 1), Line())) [[likely]] {
       return;
     }
-    CodeElsewhere(at, size);
+    CodeElsewhere(static_cast<std::uint16_t>(address), size);
+  }
+  // An ORG moves the location counter on from `counter`.
+  void MovedFrom(std::int32_t counter) {
+    CodeEnds(counter);
+    code_.CloseNear();
+  }
+  // Pass 1 is over with the location counter at `counter`, where the code
+  // ends unless an ORG moved it on.
+  void CodeEnds(std::int32_t counter) {
+    if (!codeFollows_) return;
+    codeEnd_ = static_cast<std::uint32_t>(counter);
+    codeFollows_ = false;
   }
 
   // What the writers read once pass 1 is over.
@@ -194,14 +227,43 @@ class CrossReference {
     // one byte each, written in place at `line` of the file the notes
     // stand in. The note leaves room in its block for what follows it.
     void Put(std::uint8_t sort, std::uint32_t line) {
+      if (!TryPutNear(sort, line)) [[unlikely]] PutFar(sort, line);
+    }
+    // The usual way only: false, and nothing written, when the note must
+    // go the far way. The byte is stored before the line, which the
+    // compiler cannot tell apart from it.
+    bool TryPutNear(std::uint8_t sort, std::uint32_t line) {
       std::uint32_t on = line - place_.line;
-      if (on < kEscapedLines && at_ < limit_) [[likely]] {
-        place_.line = line;
-        *at_++ = static_cast<std::uint8_t>(sort << kSortShift | on);
+      if (on >= kEscapedLines || at_ >= limit_) return false;
+      *at_++ = static_cast<std::uint8_t>(sort << kSortShift | on);
+      place_.line = line;
+      return true;
+    }
+    // Whether a note at `line` may go the usual way: a few lines on from
+    // the last, in the same file, with room after it. Then, in one go, the
+    // note with an entry's number after it (the tables hold too few
+    // entries for a number of more than two bytes), or with a name as a
+    // key packs it.
+    bool Near(std::uint32_t line) const { return line - place_.line < kEscapedLines && at_ < limit_; }
+    void PutNearWithEntry(std::uint8_t sort, std::uint32_t line, std::uint32_t entry) {
+      static_assert(kSymbolCapacity <= std::size_t{1} << 14);
+      std::uint8_t* at = PutNear(sort, line);
+      if (entry < 0x80) {
+        at[1] = static_cast<std::uint8_t>(entry);
+        at_ = at + 2;
         return;
       }
-      PutFar(sort, line);
+      at[1] = static_cast<std::uint8_t>(entry | 0x80);
+      at[2] = static_cast<std::uint8_t>(entry >> 7);
+      at_ = at + 3;
     }
+    void PutNearWithName(std::uint8_t sort, std::uint32_t line, const PackedName& name) {
+      std::uint8_t* at = PutNear(sort, line);
+      std::memcpy(at + 1, &name, sizeof name);
+      at_ = at + 1 + sizeof name;
+    }
+    // The next note goes the far way.
+    void CloseNear() { limit_ = at_; }
     // A name as a key packs it, right after the note it belongs to, in
     // the room it left: read back as it stands, with no text to pack again.
     void PutName(const PackedName& name) {
@@ -253,6 +315,14 @@ class CrossReference {
     static constexpr std::size_t kRoomAfter = std::max(2 * kLongestNumber, sizeof(PackedName));
 
     void PutFar(std::uint8_t sort, std::uint32_t line);
+    // The first byte of a note that may go the usual way, where the next
+    // byte goes: the caller writes what follows it and moves on.
+    std::uint8_t* PutNear(std::uint8_t sort, std::uint32_t line) {
+      std::uint8_t* at = at_;
+      *at = static_cast<std::uint8_t>(sort << kSortShift | (line - place_.line));
+      place_.line = line;
+      return at;
+    }
     // In the room made for the note the number belongs to.
     void PutLongNumber(std::uint32_t value);
     // Makes room for a note of `size` bytes in the last block.
@@ -285,6 +355,7 @@ class CrossReference {
 
 
   void SwitchFile(std::string_view file);
+  void UseOtherwise(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found);
   void CodeElsewhere(std::uint32_t at, std::size_t size);
   class Entries;
   // The uses as met, each with the entry it finds and where it stands.
@@ -310,9 +381,12 @@ class CrossReference {
   std::size_t ownLine_ = 0;
   const std::size_t* line_ = &ownLine_;
   // Where the last line's code ended; before the first, and without the
-  // lines kept, no address.
+  // lines kept, no address. While the code follows on, the location
+  // counter stands there, and codeEnd_ is told only when asked: at a
+  // note the far way, at an ORG, at the END.
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
   std::uint32_t codeEnd_ = kNoCode;
+  bool codeFollows_ = false;
   NoteStream definitions_;
   std::size_t labelsDefined_ = 0;
   std::size_t equsDefined_ = 0;

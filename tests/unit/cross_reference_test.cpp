@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -309,6 +310,81 @@ TEST(CrossReferenceUses, ThatFindNoEntryJoinNoName) {
     EXPECT_EQ(bySpelling["LAST_LABEL_LONG"], expected["LAST_LABEL_LONG"]);
   });
   EXPECT_EQ(visited, (std::vector<std::string>{"FIRST", "LAST_LABEL"}));
+}
+
+// The lines that make code and the runs of code without a gap, as pass 1
+// notes them: code right after the last line's (mostly a note of one
+// byte), larger code, lines that make none, ORGs to where the counter
+// stands and further on (two in a row among them, one before any code,
+// one after the last), lines far apart and two files taking turns. The
+// notes say where code moved only at an ORG: every line must come back at
+// its address, and every run with its start, end and first line's size.
+TEST(CrossReferenceCode, LinesAndRunsFollowTheLocationCounterAcrossOrgs) {
+  SymbolTables symbols;
+  CrossReference references(symbols, {});
+  std::mt19937 random(3);
+  std::vector<CodeLine> expectedLines;
+  std::vector<CodeRun> expectedRuns;
+  std::optional<std::uint32_t> codeEnd;  // of the last line that made code
+  std::int32_t counter = 0;
+  auto org = [&](std::int32_t address) {
+    references.MovedFrom(counter);
+    counter = address;
+  };
+  std::size_t lineNumber = 0;
+  std::uint32_t file = 0;
+  references.ReadingSource("MAIN.ASM", lineNumber);
+  org(0x100);
+  for (std::uint32_t line = 1; counter < 60000;) {
+    line += random() % 100 == 0 ? 40 + random() % 1000 : 1 + random() % 3;
+    lineNumber = line;
+    if (random() % 300 == 0) {
+      file ^= 1;
+      references.ReadingSource(file == 0 ? "MAIN.ASM" : "PART.INC", lineNumber);
+    }
+    std::uint32_t pick = random() % 200;
+    if (pick < 2) {
+      org(counter + (pick == 0 ? 0 : static_cast<std::int32_t>(1 + random() % 300)));
+      continue;
+    }
+    std::size_t size = pick < 4 ? 0 : pick < 8 ? 6 + random() % 40 : 1 + random() % 5;
+    references.Code(counter, size);
+    if (size != 0) {
+      auto at = static_cast<std::uint32_t>(counter);
+      if (codeEnd != at) {
+        if (!expectedRuns.empty()) expectedRuns.back().end = *codeEnd;
+        expectedRuns.push_back({at, 0, static_cast<std::uint32_t>(size)});
+      }
+      expectedLines.push_back({{file, line}, static_cast<std::uint16_t>(at), static_cast<std::uint8_t>(size)});
+      codeEnd = at + static_cast<std::uint32_t>(size);
+    }
+    counter += static_cast<std::int32_t>(size);
+  }
+  org(counter + 16);
+  references.CodeEnds(counter);
+  ASSERT_TRUE(codeEnd.has_value());
+  expectedRuns.back().end = *codeEnd;
+
+  std::vector<CodeLine> lines;
+  CrossReference::CodeLineReader reader = references.CodeLines();
+  for (std::uint32_t stretchFile = 0; reader.NextStretch(stretchFile);) {
+    while (reader.TakeLines(7, [&](const CodeLine& read) { lines.push_back(read); })) {
+    }
+  }
+  ASSERT_EQ(lines.size(), expectedLines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(lines[k].place, expectedLines[k].place) << k;
+    EXPECT_EQ(lines[k].address, expectedLines[k].address) << k;
+    EXPECT_EQ(lines[k].size, expectedLines[k].size) << k;
+  }
+  std::vector<CodeRun> runs;
+  references.ForEachCodeRun([&](const CodeRun& run) { runs.push_back(run); });
+  ASSERT_EQ(runs.size(), expectedRuns.size());
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    EXPECT_EQ(runs[k].start, expectedRuns[k].start) << k;
+    EXPECT_EQ(runs[k].end, expectedRuns[k].end) << k;
+    EXPECT_EQ(runs[k].firstSize, expectedRuns[k].firstSize) << k;
+  }
 }
 
 }  // namespace
