@@ -53,8 +53,9 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   EncodeStatement(line.Statement(), EncodeContextOf(context), code, &open);
   bool final = code.Final();  // before Record's stores, which would make it be asked again
   context.pass.passOne.Record(code, final, open);
-  if (context.references != nullptr) context.references->Code(context.pass.locationCounter, code.Size());
-  AdvanceLocation(code.Size(), context.pass);
+  std::size_t size = code.Size();  // kept, as the notes' stores could be to the code for all the compiler knows
+  if (context.references != nullptr) context.references->Code(context.pass.locationCounter, size);
+  AdvanceLocation(size, context.pass);
   return !final;
 }
 

@@ -142,7 +142,8 @@ class CrossReference {
   // asks, notes none.
   void Use(const NameKey& key, std::string_view spelling, NameRule rule, std::size_t found) {
     std::uint32_t line = Line();
-    if (spelling.size() > kSymbolNameLength || !uses_.Near(line)) [[unlikely]] {
+    std::uint32_t on = uses_.LinesOn(line);
+    if (spelling.size() > kSymbolNameLength || !uses_.Near(on)) [[unlikely]] {
       return UseOtherwise(key, spelling, rule, found);
     }
     ++useCount_;
@@ -150,10 +151,10 @@ class CrossReference {
     // relative jump. A code address that finds no EQU may find one of the
     // same name in pass 2, defined further down, before any label.
     if (found != 0) {
-      return uses_.PutNearWithEntry(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, line,
+      return uses_.PutNearWithEntry(rule == NameRule::kLabel ? kUseOfLabel : kUseOfEqu, line, on,
                                     static_cast<std::uint32_t>(found - 1));
     }
-    uses_.PutNearWithName(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), line, key.Packed());
+    uses_.PutNearWithName(static_cast<std::uint8_t>(kPendingUse + static_cast<unsigned>(rule)), line, on, key.Packed());
   }
   // Inline, as pass 1 notes most lines' code this way: a few bytes right
   // after the last line's, where their size is the note's sort. The usual
@@ -162,9 +163,8 @@ class CrossReference {
   // opens, so that only the far way asks where the code stands, and the
   // location counter `address` is read there alone.
   void Code(const std::int32_t& address, std::size_t size) {
-    if (size - 1 < kCodeOfMoreBytes - 1 && code_.TryPutNear(static_cast<std::uint8_t>(size - 1), Line())) [[likely]] {
-      return;
-    }
+    auto sort = static_cast<std::uint32_t>(size - 1);
+    if (sort < kCodeOfMoreBytes - 1 && code_.TryPutNear(static_cast<std::uint8_t>(sort), Line())) [[likely]] return;
     CodeElsewhere(static_cast<std::uint16_t>(address), size);
   }
   // An ORG moves the location counter on from `counter`.
@@ -239,15 +239,17 @@ class CrossReference {
       place_.line = line;
       return true;
     }
-    // Whether a note at `line` may go the usual way: a few lines on from
-    // the last, in the same file, with room after it. Then, in one go, the
+    // The lines on from the last note to one at `line`, and whether a note
+    // so far on may go the usual way: a few lines on, in the same file,
+    // with room after it. Then, in one go, the
     // note with an entry's number after it (the tables hold too few
     // entries for a number of more than two bytes), or with a name as a
     // key packs it.
-    bool Near(std::uint32_t line) const { return line - place_.line < kEscapedLines && at_ < limit_; }
-    void PutNearWithEntry(std::uint8_t sort, std::uint32_t line, std::uint32_t entry) {
+    std::uint32_t LinesOn(std::uint32_t line) const { return line - place_.line; }
+    bool Near(std::uint32_t on) const { return on < kEscapedLines && at_ < limit_; }
+    void PutNearWithEntry(std::uint8_t sort, std::uint32_t line, std::uint32_t on, std::uint32_t entry) {
       static_assert(kSymbolCapacity <= std::size_t{1} << 14);
-      std::uint8_t* at = PutNear(sort, line);
+      std::uint8_t* at = PutNear(sort, line, on);
       if (entry < 0x80) {
         at[1] = static_cast<std::uint8_t>(entry);
         at_ = at + 2;
@@ -257,8 +259,8 @@ class CrossReference {
       at[2] = static_cast<std::uint8_t>(entry >> 7);
       at_ = at + 3;
     }
-    void PutNearWithName(std::uint8_t sort, std::uint32_t line, const PackedName& name) {
-      std::uint8_t* at = PutNear(sort, line);
+    void PutNearWithName(std::uint8_t sort, std::uint32_t line, std::uint32_t on, const PackedName& name) {
+      std::uint8_t* at = PutNear(sort, line, on);
       std::memcpy(at + 1, &name, sizeof name);
       at_ = at + 1 + sizeof name;
     }
@@ -317,9 +319,9 @@ class CrossReference {
     void PutFar(std::uint8_t sort, std::uint32_t line);
     // The first byte of a note that may go the usual way, where the next
     // byte goes: the caller writes what follows it and moves on.
-    std::uint8_t* PutNear(std::uint8_t sort, std::uint32_t line) {
+    std::uint8_t* PutNear(std::uint8_t sort, std::uint32_t line, std::uint32_t on) {
       std::uint8_t* at = at_;
-      *at = static_cast<std::uint8_t>(sort << kSortShift | (line - place_.line));
+      *at = static_cast<std::uint8_t>(sort << kSortShift | on);
       place_.line = line;
       return at;
     }
