@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -143,6 +144,27 @@ std::size_t DecimalDigits(std::uint32_t value) {
   return end;
 }
 
+// Copies a table's name, of no more than kSymbolNameLength characters,
+// to `at` in two copies of a fixed size that overlap, and gives the
+// position after it.
+char* PutName(char* at, std::string_view name) {
+  static_assert(kSymbolNameLength <= 16);
+  const char* from = name.data();
+  std::size_t size = name.size();
+  if (size >= 8) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + size - 4, from + size - 4, 4);
+  } else if (size != 0) {
+    at[0] = from[0];
+    at[size / 2] = from[size / 2];
+    at[size - 1] = from[size - 1];
+  }
+  return at + size;
+}
+
 char* PutLineEnd(char* at) {
   static constexpr std::array<char, 2> kCrLf{'\r', '\n'};
   std::memcpy(at, kCrLf.data(), kCrLf.size());
@@ -159,27 +181,23 @@ constexpr std::size_t kByValueNameColumn = 7;
 constexpr std::size_t kByValueKindColumn = 9 + kSymbolNameLength;
 
 // What a name's line holds between its name and its definition's place,
-// for each kind and marks: the kind word, the value's "H" after the room
-// for its digits, the marks, each padded to the next column. One copy
-// writes it all but the digits. "N": a label or EQU that nothing uses;
-// "P": spelt in more than one way.
+// for each kind and whether anything uses the name: the kind word, the
+// value's "H" after the room for its digits, the mark "N" of a name nothing
+// uses, each padded to the next column. One copy writes it all but the
+// digits; the rare mark "P" of a name spelt in more than one way goes
+// after it, behind the place of the "N".
 constexpr std::size_t kMiddleSize = kDefinitionColumn + 2 - kKindColumn;
-constexpr std::size_t kMiddleCopy = 32;
-static_assert(kMiddleCopy >= kMiddleSize);
-constexpr std::size_t kMarkings = 4;
+constexpr std::size_t kUnusedMark = kMarksColumn + 2;
 
-constexpr std::size_t Marking(bool used, bool several) { return (used ? 0 : 2) + (several ? 1 : 0); }
-
-constexpr auto kMiddles = [] {
-  constexpr std::array<std::string_view, kMarkings> kMarks{"  ", "P ", "N ", "NP"};
-  std::array<std::array<char, kMiddleCopy>, kKindWords.size() * kMarkings> middles{};
+constexpr auto kMiddleTexts = [] {
+  std::array<std::array<char, kMiddleSize>, kKindWords.size() * 2> middles{};
   for (std::size_t kind = 0; kind < kKindWords.size(); ++kind) {
-    for (std::size_t marking = 0; marking < kMarkings; ++marking) {
-      std::array<char, kMiddleCopy>& middle = middles[kind * kMarkings + marking];
+    for (std::size_t unused = 0; unused < 2; ++unused) {
+      std::array<char, kMiddleSize>& middle = middles[kind * 2 + unused];
       for (char& c : middle) c = ' ';
       for (std::size_t k = 0; k < kKindWords[kind].size(); ++k) middle[2 + k] = kKindWords[kind][k];
       middle[kValueColumn + 2 - kKindColumn + 4] = 'H';
-      for (std::size_t k = 0; k < 2; ++k) middle[kMarksColumn + 2 - kKindColumn + k] = kMarks[marking][k];
+      if (unused != 0) middle[kUnusedMark - kKindColumn] = 'N';
     }
   }
   return middles;
@@ -261,28 +279,46 @@ class ValueRows {
   std::array<std::uint32_t, 256> high_{};
 };
 
-// The texts of each file a line names, "FILE:" after a definition and
-// " FILE: " before its first line number among uses, each followed by
-// kFileCopy readable bytes.
+// The texts that hold a file's name, each written by one copy of a fixed
+// size where it fits: the middle of a name's line (kMiddleTexts) with the
+// definition's "FILE:" after it, for each kind and whether the name is
+// used; "    uzycia: FILE: " that starts the line of a name's uses; and
+// " FILE: " before the first line number of the file among places. Each
+// is followed by as many readable bytes as its copy takes.
 class FileTexts {
  public:
+  // The copies' sizes: a line's middle and the name of a file of up to
+  // 33 characters, the start of a uses line with one of up to 18.
+  static constexpr std::size_t kMiddleAndFileCopy = 64;
+  static constexpr std::size_t kUsesStartCopy = kFileCopy;
+
   explicit FileTexts(const std::vector<std::string>& files) {
-    std::vector<std::size_t> starts;
+    std::vector<Stretch> definitions;
+    std::vector<Stretch> usesStarts;
+    std::vector<Stretch> uses;
+    const std::string_view label(kUsesLabel.text.data(), kUsesLabel.size);
     for (const std::string& name : files) {
       longestUse_ = std::max(longestUse_, name.size() + 3);
       longestDefinition_ = std::max(longestDefinition_, name.size() + 1);
-      starts.push_back(Add(name + ":"));
-      starts.push_back(Add(" " + name + ": "));
+      for (const std::array<char, kMiddleSize>& middle : kMiddleTexts) {
+        definitions.push_back(Add({{middle.data(), middle.size()}, name, ":"}));
+      }
+      usesStarts.push_back(Add({label, ": ", name, ": "}));
+      uses.push_back(Add({" ", name, ": "}));
     }
-    // Pointed to once the characters stand where they stay.
-    for (std::size_t k = 0; k < files.size(); ++k) {
-      definitions_.push_back({characters_.data() + starts[2 * k], files[k].size() + 1});
-      uses_.push_back({characters_.data() + starts[2 * k + 1], files[k].size() + 3});
-    }
+    definitions_ = Placed(definitions);
+    usesStarts_ = Placed(usesStarts);
+    uses_ = Placed(uses);
   }
 
-  char* PutDefinition(char* at, std::uint32_t file) const { return Put(at, definitions_[file]); }
-  char* PutUse(char* at, std::uint32_t file) const { return Put(at, uses_[file]); }
+  // From a name's line's middle, for the name of `kind`, used or not and
+  // defined in `file`, to the definition's line number.
+  char* PutMiddle(char* at, std::uint32_t file, SymbolKind kind, bool used) const {
+    std::size_t middle = static_cast<std::size_t>(kind) * 2 + (used ? 0 : 1);
+    return Put<kMiddleAndFileCopy>(at, definitions_[file * kKindWords.size() * 2 + middle]);
+  }
+  char* PutUsesStart(char* at, std::uint32_t file) const { return Put<kUsesStartCopy>(at, usesStarts_[file]); }
+  char* PutUse(char* at, std::uint32_t file) const { return Put<kFileCopy>(at, uses_[file]); }
   std::size_t UseSize(std::uint32_t file) const { return uses_[file].size; }
   std::size_t LongestDefinition() const { return longestDefinition_; }
   std::size_t LongestUse() const { return longestUse_; }
@@ -292,17 +328,34 @@ class FileTexts {
     const char* text;
     std::size_t size;
   };
+  // Where a text stands among the characters, while they grow.
+  struct Stretch {
+    std::size_t start;
+    std::size_t size;
+  };
 
-  std::size_t Add(const std::string& text) {
+  // The text of the pieces, where it starts among the characters and its
+  // size.
+  Stretch Add(std::initializer_list<std::string_view> pieces) {
     std::size_t start = characters_.size();
-    characters_ += text;
-    characters_.append(kFileCopy, ' ');
-    return start;
+    for (std::string_view piece : pieces) characters_ += piece;
+    std::size_t size = characters_.size() - start;
+    characters_.append(kMiddleAndFileCopy, ' ');
+    return {start, size};
   }
 
+  // The texts pointed to, once the characters stand where they stay.
+  std::vector<Entry> Placed(const std::vector<Stretch>& stretches) const {
+    std::vector<Entry> texts;
+    texts.reserve(stretches.size());
+    for (const Stretch& stretch : stretches) texts.push_back({characters_.data() + stretch.start, stretch.size});
+    return texts;
+  }
+
+  template <std::size_t kCopySize>
   static char* Put(char* at, const Entry& entry) {
-    if (entry.size <= kFileCopy) {
-      std::memcpy(at, entry.text, kFileCopy);
+    if (entry.size <= kCopySize) {
+      std::memcpy(at, entry.text, kCopySize);
     } else {
       std::memcpy(at, entry.text, entry.size);
     }
@@ -311,58 +364,71 @@ class FileTexts {
 
   std::string characters_;
   std::vector<Entry> definitions_;
+  std::vector<Entry> usesStarts_;
   std::vector<Entry> uses_;
   std::size_t longestUse_ = 0;
   std::size_t longestDefinition_ = 0;
 };
 
+// Where a writer's lines go: the next byte, and the last one a name's
+// lines may start at, in room that holds them all and their copies beyond.
+// Held in a local of the writing loop and handed in and out by value:
+// members would be read again after every byte written, which may be any
+// of them.
+struct Room {
+  char* at;
+  char* limit;
+};
+
 // The file's lines, each built where it goes in the output's buffer: a
 // program at the limits has tens of thousands of them. The room is taken
-// a batch at a time, so that a line mostly costs one test of what is left.
+// many lines at a time, so that a name's lines mostly cost one comparison
+// of where they start with the limit.
 // No line ends in a blank, for every gap stands before a column that
 // holds text.
 class SymbolFileWriter {
  public:
   SymbolFileWriter(OutputFile& file, const std::vector<std::string>& files)
-      : room_(file), files_(files),
-        // A name's line as long as the longest definition's, its copies
-        // beyond, and the first line of its uses.
-        nameRoom_(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy +
+      : file_(file), files_(files),
+        // A name's line as long as the longest definition's, or its
+        // middle's copy where that reaches further, and the first line of
+        // its uses.
+        nameRoom_(std::max(kDefinitionColumn + 2 + files_.LongestDefinition() + 10 + kLineEnd.size + kFileCopy,
+                           kKindColumn + FileTexts::kMiddleAndFileCopy) +
                   PlacesRoom(kUsesLabel, "")) {}
 
-  void Header(std::string_view inputFileName) {
+  Room Header(std::string_view inputFileName) {
     constexpr std::string_view kNotes =
         "Uwagi: N - nazwa nieuzywana, P - nazwa zapisana na kilka sposobow (liczy sie 10 znakow)\r\n"
         "\r\n"
         "Symbole wedlug nazw:\r\n"
         "\r\n";
-    char* at = Ensure(at_, inputFileName.size() + kNotes.size() + kLongestFixedLine + 32);
+    char* at = file_.Room(inputFileName.size() + kNotes.size() + kLongestFixedLine + 32);
     at = PutText(PutText(PutText(at, "Tablica symboli: \""), inputFileName), "\"\r\n");
     char* start = PutText(at, kNotes);
     at = PadTo(start, PutText(start, "Nazwa"), kKindColumn);
     at = PadTo(start, PutText(at, "Rodzaj"), kValueColumn);
     at = PadTo(start, PutText(PutText(at, "Wartosc"), "  Uwagi"), kDefinitionColumn);
-    at_ = PutLineEnd(PutText(at, "Definicja"));
+    return Renew(PutLineEnd(PutText(at, "Definicja")));
   }
 
-  // A name's line and the line of its uses (when it has any) share one
-  // test of the room; each spelling's line has its own.
-  void Name(const CrossReferencedName& name) {
-    bool several = name.spellings.size() > 1;
-    char* at = NameLine(Ensure(at_, nameRoom_), name, several);
-    if (name.Used()) at = Places(at, kUsesLabel, "", name.uses);
-    if (several) {
-      for (const Spelling& spelling : name.spellings) {
-        at = Places(Ensure(at, PlacesRoom(kSpellingLabel, spelling.text)), kSpellingLabel, spelling.text,
-                    spelling.places);
-      }
+  // A name's line and the line of its uses (when it has any); each
+  // spelling's line after them.
+  [[gnu::always_inline]] Room Name(Room room, const CrossReferencedName& name) {
+    if (room.at > room.limit) [[unlikely]] room = Renew(room.at);
+    char* start = room.at;
+    room.at = NameLine(start, name);
+    if (name.Used()) room = Uses(room, name.uses);
+    if (name.spellings.size() > 1) [[unlikely]] {
+      start[kUnusedMark + (name.Used() ? 0 : 1)] = 'P';
+      room = Spellings(room.at, name.spellings);
     }
-    at_ = at;
+    return room;
   }
 
-  void ByValue(ValueRows& rows) {
-    char* start = PutText(Ensure(at_, kLongestFixedLine + 32), "\r\nSymbole wedlug wartosci:\r\n\r\n");
-    char* at = PadTo(start, PutText(start, "Wartosc"), kByValueNameColumn);
+  void ByValue(char* at, ValueRows& rows) {
+    char* start = PutText(Ensure(at, kLongestFixedLine + 32), "\r\nSymbole wedlug wartosci:\r\n\r\n");
+    at = PadTo(start, PutText(start, "Wartosc"), kByValueNameColumn);
     at = PadTo(start, PutText(at, "Nazwa"), kByValueKindColumn);
     at = PutLineEnd(PutText(at, "Rodzaj"));
     // The lines go out in batches, each in one room: every line at most
@@ -374,13 +440,8 @@ class SymbolFileWriter {
       at = Ensure(at, (last - first) * kLongestLine + kCopy);
       for (std::size_t i = first; i < last; ++i) at = ByValueLine(at, rows, rows[order[i]]);
     }
-    at_ = at;
-  }
-
-  // Writes what was written and closes the file.
-  void Close() {
-    room_.Keep(at_);
-    room_.Close();
+    file_.Keep(at);
+    file_.Close();
   }
 
  private:
@@ -390,28 +451,35 @@ class SymbolFileWriter {
 
   static constexpr std::size_t kByValueBatch = 128;
 
+  // The room taken at a time for names' lines: a program at the limits
+  // takes it some seventy times.
+  static constexpr std::size_t kNamesRoom = 16384;
+
   // Room for `size` bytes from `at`, where the last line written ends.
   char* Ensure(char* at, std::size_t size) {
-    room_.Keep(at);
-    return room_.Room(size);
+    file_.Keep(at);
+    return file_.Room(size);
+  }
+
+  // Room for names' lines from `at` on.
+  [[gnu::noinline]] Room Renew(char* at) {
+    char* start = Ensure(at, kNamesRoom + nameRoom_);
+    return {start, start + kNamesRoom};
   }
 
   static char* ByValueLine(char* start, const ValueRows& rows, const ValueRow& row) {
     Put(start, kValueLead);
     PutHexWord(start, row.value);
-    char* at = PutShortText(start + kByValueNameColumn + 2, rows.Name(row));
+    char* at = PutName(start + kByValueNameColumn + 2, rows.Name(row));
     std::memcpy(at, kBlanks.data(), kBlanks.size());
     return Put(start + kByValueKindColumn + 2, KindAndLineEnd(row.kind));
   }
 
-  char* NameLine(char* start, const CrossReferencedName& name, bool several) const {
+  char* NameLine(char* start, const CrossReferencedName& name) const {
     std::memcpy(start, kBlanks.data(), kBlanks.size());
-    PutShortText(start, name.name);
-    char* columns = start + kKindColumn;
-    std::size_t middle = static_cast<std::size_t>(name.kind) * kMarkings + Marking(name.Used(), several);
-    std::memcpy(columns, kMiddles[middle].data(), kMiddleCopy);
-    PutHexWord(columns + (kValueColumn + 2 - kKindColumn), name.value);
-    char* at = files_.PutDefinition(columns + kMiddleSize, name.definition.file);
+    PutName(start, name.name);
+    char* at = files_.PutMiddle(start + kKindColumn, name.definition.file, name.kind, name.Used());
+    PutHexWord(start + kValueColumn + 2, name.value);
     return PutLineEnd(PutDecimal(at, name.definition.line));
   }
 
@@ -421,19 +489,45 @@ class SymbolFileWriter {
     return std::max(kLineWidth, label.size + detail.size() + 2 + files_.LongestUse() + 10) + 3 + kFileCopy;
   }
 
-  // "label: FILE: 3 7 9; OTHER: 2", each line once, wrapped at the width
-  // under the first line number; written from `start`, and gives where the
-  // lines end. The first place always fits.
-  [[gnu::always_inline]] char* Places(char* start, const FixedText& label, std::string_view detail,
-                                      std::span<const SourcePlace> places) {
+  // "    uzycia: FILE: 3 7 9; OTHER: 2" from `room.at`. The first line
+  // always has room.
+  [[gnu::always_inline]] Room Uses(Room room, std::span<const SourcePlace> places) {
+    char* lineEnd = room.at + kLineWidth;
+    SourcePlace first = places.front();
+    room.at = PutDecimal(files_.PutUsesStart(room.at, first.file), first.line);
+    return MorePlaces(room, lineEnd, kUsesLabel, "", first, places.subspan(1));
+  }
+
+  // Each spelling's line of places, "    pisownia TEXT: FILE: 3 7".
+  [[gnu::noinline]] Room Spellings(char* at, std::span<const Spelling> spellings) {
+    Room room{at, nullptr};
+    for (const Spelling& spelling : spellings) {
+      room.at = Ensure(room.at, PlacesRoom(kSpellingLabel, spelling.text));
+      char* lineEnd = room.at + kLineWidth;
+      room.at = PutShortText(Put(room.at, kSpellingLabel), spelling.text);
+      *room.at++ = ':';
+      if (spelling.places.empty()) {
+        room.at = PutLineEnd(room.at);
+        continue;
+      }
+      SourcePlace first = spelling.places.front();
+      room.at = PutDecimal(files_.PutUse(room.at, first.file), first.line);
+      room = MorePlaces(room, lineEnd, kSpellingLabel, spelling.text, first, spelling.places.subspan(1));
+    }
+    // The next name takes room of its own.
+    room.limit = room.at - 1;
+    return room;
+  }
+
+  // The places after the first one, `previous`, on a line of "label
+  // detail:" (which ends at `lineEnd`), each line once, wrapped at the
+  // width under the first line number, and the line end; gives where the
+  // lines end.
+  [[gnu::always_inline]] Room MorePlaces(Room room, char* lineEnd, const FixedText& label, std::string_view detail,
+                                         SourcePlace previous, std::span<const SourcePlace> places) {
     std::size_t continuation = label.size + detail.size() + 2;
-    char* lineEnd = start + kLineWidth;
-    char* at = PutShortText(Put(start, label), detail);
-    *at++ = ':';
-    if (places.empty()) return PutLineEnd(at);
-    SourcePlace previous = places.front();
-    at = PutDecimal(files_.PutUse(at, previous.file), previous.line);
-    for (const SourcePlace& place : places.subspan(1)) {
+    char* at = room.at;
+    for (const SourcePlace& place : places) {
       if (place == previous) continue;
       bool sameFile = place.file == previous.file;
       previous = place;
@@ -444,7 +538,8 @@ class SymbolFileWriter {
         *at = ' ';
         char* end = at + 1 + PutQuickDigits(at + 1, place.line);
         if (end > lineEnd) [[unlikely]] {
-          at = NextPlacesLine(at, label, detail);
+          room = NextPlacesLine(at, label, detail);
+          at = room.at;
           lineEnd = at + kLineWidth - (continuation - 1);
           *at = ' ';
           end = at + 1 + PutQuickDigits(at + 1, place.line);
@@ -455,7 +550,8 @@ class SymbolFileWriter {
       if (!sameFile) *at++ = ';';
       std::size_t width = DecimalDigits(place.line) + (sameFile ? 1 : files_.UseSize(place.file));
       if (at + width > lineEnd && at > lineEnd - kLineWidth + continuation) {
-        at = NextPlacesLine(at, label, detail);
+        room = NextPlacesLine(at, label, detail);
+        at = room.at;
         lineEnd = at + kLineWidth - (continuation - 1);
       }
       if (sameFile) {
@@ -465,12 +561,14 @@ class SymbolFileWriter {
       }
       at = PutDecimal(at, place.line);
     }
-    return PutLineEnd(at);
+    room.at = PutLineEnd(at);
+    return room;
   }
 
   // Ends a line of places and gives where the next one's first place goes,
-  // under the first line number.
-  [[gnu::noinline]] char* NextPlacesLine(char* at, const FixedText& label, std::string_view detail) {
+  // under the first line number, in room for that line; a name's lines
+  // after it take room of their own.
+  [[gnu::noinline]] Room NextPlacesLine(char* at, const FixedText& label, std::string_view detail) {
     std::size_t indent = label.size + detail.size() + 1;
     char* start = Ensure(PutLineEnd(at), PlacesRoom(label, detail));
     if (indent <= kBlanks.size()) {
@@ -478,28 +576,26 @@ class SymbolFileWriter {
     } else {
       std::memset(start, ' ', indent);
     }
-    return start + indent;
+    return {start + indent, start};
   }
 
-  OutputRoom room_;
+  OutputFile& file_;
   FileTexts files_;
   std::size_t nameRoom_;
-  char* at_ = nullptr;  // where the next line goes
 };
 
 }  // namespace
 
 void WriteSymbolFile(OutputFile& file, const CrossReference& references, std::string_view inputFileName) {
   SymbolFileWriter writer(file, references.Files());
-  writer.Header(inputFileName);
+  Room room = writer.Header(inputFileName);
   ValueRows rows;
   references.ForEachName([&](const CrossReferencedName& name) {
     if (!Listed(name)) return;
-    writer.Name(name);
+    room = writer.Name(room, name);
     rows.Add(name);
   });
-  writer.ByValue(rows);
-  writer.Close();
+  writer.ByValue(room.at, rows);
 }
 
 }  // namespace tevron

@@ -2,9 +2,12 @@
 // by the digits it has (fewer than four, four or five, more), wrapped at
 // the line's width under the first one, whether the last one fits the
 // line exactly or by a character too few, and each file's own named where
-// the uses move to it.
+// the uses move to it. And a name's line and its uses' line whatever the
+// length of the file's name they show, short or past the room their
+// texts are copied in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <ostream>
@@ -115,6 +118,42 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
+
+// A column's text and the blanks after it up to the next column.
+std::string Column(std::string text, std::size_t width) {
+  text.resize(std::max(text.size(), width) + 2, ' ');
+  return text;
+}
+
+class SymbolFileNames : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SymbolFileNames, ShowTheFileOfEachPlaceWhateverItsLength) {
+  std::string source = std::string(GetParam() - 4, 'A') + ".ASM";
+  SymbolTables symbols;
+  CrossReference references(symbols, {});
+  std::size_t line = 7;
+  references.ReadingSource(source, line);
+  symbols.equs.Append(NameKey::Cut("COUNT"), 0x00AB);
+  references.Define(SymbolKind::kEqu, "COUNT");
+  line = 12;
+  NameKey key = NameKey::Cut("LOOP");
+  symbols.labels.Append(key, 0xFEDC);
+  references.Define(SymbolKind::kLabel, "LOOP");
+  line = 30;
+  references.Use(key, "LOOP", NameRule::kLabel, 1);
+  MemoryHost host;
+  OutputFile file(host, "T.SYM");
+  WriteSymbolFile(file, references, source);
+  std::string expected = Column("COUNT", 10) + Column("EQU", 10) + Column("00ABH", 7) + Column("N", 5) + source +
+                         ":7\r\n" + Column("LOOP", 10) + Column("etykieta", 10) + Column("FEDCH", 7) +
+                         Column("", 5) + source + ":12\r\n    uzycia: " + source + ": 30\r\n\r\n";
+  const std::string& table = host.File("T.SYM");
+  EXPECT_NE(table.find("Definicja\r\n" + expected), std::string::npos) << "expected:\n" << expected << "\nin:\n" << table;
+}
+
+// The lengths of the file's name next to those that just fit the copies
+// of a uses line's start and of a name's line's middle with the file.
+INSTANTIATE_TEST_SUITE_P(Lengths, SymbolFileNames, testing::Values(5, 18, 19, 33, 34, 80, 200));
 
 }  // namespace
 }  // namespace tevron
