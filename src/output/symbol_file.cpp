@@ -50,12 +50,6 @@ constexpr FixedText kSpellingLabel = Fixed("    pisownia ");
 
 constexpr std::array<std::string_view, 3> kKindWords{"etykieta", "EQU", "definicja"};
 
-// A line of the table by value ends in its kind word.
-const FixedText& KindAndLineEnd(SymbolKind kind) {
-  static constexpr std::array<FixedText, 3> kWords{Fixed("etykieta\r\n"), Fixed("EQU\r\n"), Fixed("definicja\r\n")};
-  return kWords[static_cast<std::size_t>(kind)];
-}
-
 // A definition-file name appears only when the source uses it.
 bool Listed(const CrossReferencedName& name) { return name.kind != SymbolKind::kDefinition || name.Used(); }
 
@@ -112,9 +106,10 @@ void PutWord(char* at, std::uint32_t word) {
 // Writes the digits of a number below kQuickNumbers at `at` and gives
 // their count: the thousands without leading zeros, then the rest's
 // three, each in one copy of a word. Past the count it writes up to four
-// bytes, which the next text overwrites.
+// bytes, which the next text overwrites. Most line numbers of a program
+// at the limits have four or five digits.
 std::size_t PutQuickDigits(char* at, std::uint32_t value) {
-  if (value < 1000) {
+  if (value < 1000) [[unlikely]] {
     PutWord(at, kShortWords[value]);
     return kShortWords[value] >> 24;
   }
@@ -146,17 +141,18 @@ std::size_t DecimalDigits(std::uint32_t value) {
 
 // Copies a table's name, of no more than kSymbolNameLength characters,
 // to `at` in two copies of a fixed size that overlap, and gives the
-// position after it.
+// position after it. Most names have four to seven characters: they take
+// one test.
 char* PutName(char* at, std::string_view name) {
   static_assert(kSymbolNameLength <= 16);
   const char* from = name.data();
   std::size_t size = name.size();
-  if (size >= 8) {
-    std::memcpy(at, from, 8);
-    std::memcpy(at + size - 8, from + size - 8, 8);
-  } else if (size >= 4) {
+  if (size - 4 < 4) [[likely]] {
     std::memcpy(at, from, 4);
     std::memcpy(at + size - 4, from + size - 4, 4);
+  } else if (size >= 8) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + size - 8, from + size - 8, 8);
   } else if (size != 0) {
     at[0] = from[0];
     at[size / 2] = from[size / 2];
@@ -203,16 +199,41 @@ constexpr auto kMiddleTexts = [] {
   return middles;
 }();
 
-// A line of the table by value up to its name: the value's "H" after the
-// room for its digits, and blanks.
-constexpr FixedText kValueLead = Fixed("    H");
+// A line of the table by value for each kind, all but the value's digits
+// and the name: the "H" after the digits, blanks up to the kind word, the
+// word and the line end. One copy writes it, and its size says where the
+// next line starts.
+constexpr std::size_t kByValueLineCopy = 32;
+constexpr std::size_t kByValueNameAt = kByValueNameColumn + 2;
+
+constexpr auto kByValueLines = [] {
+  std::array<std::array<char, kByValueLineCopy>, kKindWords.size()> lines{};
+  for (std::size_t kind = 0; kind < kKindWords.size(); ++kind) {
+    std::array<char, kByValueLineCopy>& line = lines[kind];
+    for (char& c : line) c = ' ';
+    line[4] = 'H';
+    std::size_t at = kByValueKindColumn + 2;
+    for (char c : kKindWords[kind]) line[at++] = c;
+    for (std::size_t k = 0; k < kLineEnd.size; ++k) line[at++] = kLineEnd.text[k];
+  }
+  return lines;
+}();
+constexpr auto kByValueLineSizes = [] {
+  std::array<std::uint8_t, kKindWords.size()> sizes{};
+  for (std::size_t kind = 0; kind < kKindWords.size(); ++kind) {
+    sizes[kind] = static_cast<std::uint8_t>(kByValueKindColumn + 2 + kKindWords[kind].size() + kLineEnd.size);
+  }
+  return sizes;
+}();
+static_assert(kByValueKindColumn + 2 + std::max({kKindWords[0].size(), kKindWords[1].size(), kKindWords[2].size()}) +
+                  kLineEnd.size <=
+              kByValueLineCopy);
 
 // A line is its texts, each followed by blanks that reach the next column
 // even after a text of no characters: a name's or a value's blanks, a kind
 // word's own.
 static_assert(kBlanks.size() >= kKindColumn);
-static_assert(kCopy >= kByValueNameColumn + 2);
-static_assert(kBlanks.size() >= kByValueKindColumn + 2 - kByValueNameColumn - 2);
+static_assert(kByValueNameAt + kSymbolNameLength <= kByValueKindColumn);
 
 // A listed name for the table by value, in eight bytes: a program at the
 // limits has ten thousand. The names are the tables' own, each table one
@@ -239,13 +260,13 @@ class ValueRows {
   // Room for as many as both tables hold, taken once and left unset:
   // pages never written take no memory, where growing would copy the rows
   // each time and hold the old ones beside the new.
-  ValueRows() : rows_(std::make_unique_for_overwrite<ValueRow[]>(2 * kSymbolCapacity)) {}
+  ValueRows() : rows_(std::make_unique_for_overwrite<ValueRow[]>(2 * kSymbolCapacity)), end_(rows_.get()) {}
 
   void Add(const CrossReferencedName& name) {
     const char*& first = firstNames_[static_cast<std::size_t>(name.kind)];
     if (first == nullptr) first = name.name.data();
-    rows_[count_++] = {static_cast<std::int32_t>(name.name.data() - first), name.value, name.kind,
-                       static_cast<std::uint8_t>(name.name.size())};
+    *end_++ = {static_cast<std::int32_t>(name.name.data() - first), name.value, name.kind,
+               static_cast<std::uint8_t>(name.name.size())};
     ++low_[name.value & 0xFF];
     ++high_[name.value >> 8];
   }
@@ -264,16 +285,17 @@ class ValueRows {
       lowStart += std::exchange(low_[b], lowStart);
       highStart += std::exchange(high_[b], highStart);
     }
-    std::vector<RowNumber> byLow(count_);
-    for (std::size_t i = 0; i < count_; ++i) byLow[low_[rows_[i].value & 0xFF]++] = static_cast<RowNumber>(i);
-    std::vector<RowNumber> order(count_);
+    auto count = static_cast<std::size_t>(end_ - rows_.get());
+    std::vector<RowNumber> byLow(count);
+    for (std::size_t i = 0; i < count; ++i) byLow[low_[rows_[i].value & 0xFF]++] = static_cast<RowNumber>(i);
+    std::vector<RowNumber> order(count);
     for (RowNumber i : byLow) order[high_[rows_[i].value >> 8]++] = i;
     return order;
   }
 
  private:
   std::unique_ptr<ValueRow[]> rows_;
-  std::size_t count_ = 0;
+  ValueRow* end_;  // after the last row
   std::array<const char*, kKindWords.size()> firstNames_{};
   std::array<std::uint32_t, 256> low_{};
   std::array<std::uint32_t, 256> high_{};
@@ -288,8 +310,8 @@ class ValueRows {
 class FileTexts {
  public:
   // The copies' sizes: a line's middle and the name of a file of up to
-  // 33 characters, the start of a uses line with one of up to 18.
-  static constexpr std::size_t kMiddleAndFileCopy = 64;
+  // 17 characters, the start of a uses line with one of up to 18.
+  static constexpr std::size_t kMiddleAndFileCopy = 48;
   static constexpr std::size_t kUsesStartCopy = kFileCopy;
 
   explicit FileTexts(const std::vector<std::string>& files) {
@@ -467,12 +489,14 @@ class SymbolFileWriter {
     return {start, start + kNamesRoom};
   }
 
-  static char* ByValueLine(char* start, const ValueRows& rows, const ValueRow& row) {
-    Put(start, kValueLead);
+  // The row is a copy, held in a register: through a reference it would
+  // be read again after each byte written.
+  static char* ByValueLine(char* start, const ValueRows& rows, ValueRow row) {
+    auto kind = static_cast<std::size_t>(row.kind);
+    std::memcpy(start, kByValueLines[kind].data(), kByValueLineCopy);
     PutHexWord(start, row.value);
-    char* at = PutName(start + kByValueNameColumn + 2, rows.Name(row));
-    std::memcpy(at, kBlanks.data(), kBlanks.size());
-    return Put(start + kByValueKindColumn + 2, KindAndLineEnd(row.kind));
+    PutName(start + kByValueNameAt, rows.Name(row));
+    return start + kByValueLineSizes[kind];
   }
 
   char* NameLine(char* start, const CrossReferencedName& name) const {
@@ -528,13 +552,13 @@ class SymbolFileWriter {
     std::size_t continuation = label.size + detail.size() + 2;
     char* at = room.at;
     for (const SourcePlace& place : places) {
-      if (place == previous) continue;
+      if (place == previous) [[unlikely]] continue;
       bool sameFile = place.file == previous.file;
       previous = place;
       // Mostly a place is in the file of the one before, with a number of
       // a few digits, and fits the line: written, then moved to the next
       // line when it does not.
-      if (sameFile && place.line < kQuickNumbers) {
+      if (sameFile && place.line < kQuickNumbers) [[likely]] {
         *at = ' ';
         char* end = at + 1 + PutQuickDigits(at + 1, place.line);
         if (end > lineEnd) [[unlikely]] {

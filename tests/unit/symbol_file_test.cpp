@@ -153,7 +153,7 @@ TEST_P(SymbolFileNames, ShowTheFileOfEachPlaceWhateverItsLength) {
 
 // The lengths of the file's name next to those that just fit the copies
 // of a uses line's start and of a name's line's middle with the file.
-INSTANTIATE_TEST_SUITE_P(Lengths, SymbolFileNames, testing::Values(5, 18, 19, 33, 34, 80, 200));
+INSTANTIATE_TEST_SUITE_P(Lengths, SymbolFileNames, testing::Values(5, 17, 18, 19, 33, 34, 80, 200));
 
 }  // namespace
 }  // namespace tevron
