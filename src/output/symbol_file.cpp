@@ -272,8 +272,20 @@ class ValueRows {
   }
 
   const ValueRow& operator[](RowNumber number) const { return rows_[number]; }
-  std::string_view Name(const ValueRow& row) const {
-    return {firstNames_[static_cast<std::size_t>(row.kind)] + row.name, row.length};
+
+  // What a line of each kind is built from: its text, where its names are
+  // counted from and its size, side by side.
+  struct KindLine {
+    std::array<char, kByValueLineCopy> text;
+    const char* firstName;
+    std::size_t size;
+  };
+  std::array<KindLine, kKindWords.size()> KindLines() const {
+    std::array<KindLine, kKindWords.size()> lines{};
+    for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+      lines[kind] = {kByValueLines[kind], firstNames_[kind], kByValueLineSizes[kind]};
+    }
+    return lines;
   }
 
   // The rows' numbers ordered by value, rows of one value in their order:
@@ -457,10 +469,11 @@ class SymbolFileWriter {
     // this long, and the last one's copies beyond it.
     constexpr std::size_t kLongestLine = kByValueKindColumn + 2 + kKindWidth + kLineEnd.size;
     std::vector<RowNumber> order = rows.Order();
+    const std::array<ValueRows::KindLine, kKindWords.size()> lines = rows.KindLines();
     for (std::size_t first = 0; first < order.size(); first += kByValueBatch) {
       std::size_t last = std::min(order.size(), first + kByValueBatch);
       at = Ensure(at, (last - first) * kLongestLine + kCopy);
-      for (std::size_t i = first; i < last; ++i) at = ByValueLine(at, rows, rows[order[i]]);
+      for (std::size_t i = first; i < last; ++i) at = ByValueLine(at, lines.data(), rows[order[i]]);
     }
     file_.Keep(at);
     file_.Close();
@@ -491,12 +504,12 @@ class SymbolFileWriter {
 
   // The row is a copy, held in a register: through a reference it would
   // be read again after each byte written.
-  static char* ByValueLine(char* start, const ValueRows& rows, ValueRow row) {
-    auto kind = static_cast<std::size_t>(row.kind);
-    std::memcpy(start, kByValueLines[kind].data(), kByValueLineCopy);
+  static char* ByValueLine(char* start, const ValueRows::KindLine* lines, ValueRow row) {
+    const ValueRows::KindLine& line = lines[static_cast<std::size_t>(row.kind)];
+    std::memcpy(start, line.text.data(), kByValueLineCopy);
     PutHexWord(start, row.value);
-    PutName(start + kByValueNameAt, rows.Name(row));
-    return start + kByValueLineSizes[kind];
+    PutName(start + kByValueNameAt, {line.firstName + row.name, row.length});
+    return start + line.size;
   }
 
   char* NameLine(char* start, const CrossReferencedName& name) const {
