@@ -629,8 +629,8 @@ void WriteSymbolFile(OutputFile& file, const CrossReference& references, std::st
   ValueRows rows;
   references.ForEachName([&](const CrossReferencedName& name) {
     if (!Listed(name)) return;
-    room = writer.Name(room, name);
     rows.Add(name);
+    room = writer.Name(room, name);
   });
   writer.ByValue(room.at, rows);
 }
