@@ -38,6 +38,7 @@ void AllocateBuffers(RunState& run) {
   if (run.options.symbolsWanted || run.options.debugWanted || run.referencesWanted) {
     CrossReference::Kept kept{run.options.symbolsWanted || run.referencesWanted, run.options.debugWanted};
     run.references = std::make_unique<CrossReference>(*run.symbols, kept);
+    run.references->CountingCode(run.pass.locationCounter);
   }
 }
 

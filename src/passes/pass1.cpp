@@ -54,7 +54,7 @@ bool HandleStatement(const ScannedLine& line, PassContext& context, std::size_t&
   bool final = code.Final();  // before Record's stores, which would make it be asked again
   context.pass.passOne.Record(code, final, open);
   std::size_t size = code.Size();  // kept, as the notes' stores could be to the code for all the compiler knows
-  if (context.references != nullptr) context.references->Code(context.pass.locationCounter, size);
+  if (context.references != nullptr) context.references->Code(size);
   AdvanceLocation(size, context.pass);
   return !final;
 }

@@ -160,13 +160,14 @@ class CrossReference {
   // after the last line's, where their size is the note's sort. The usual
   // way is open only while the code goes on where the last line's ended:
   // an ORG closes it (MovedFrom), and without the lines kept it never
-  // opens, so that only the far way asks where the code stands, and the
-  // location counter `address` is read there alone.
-  void Code(const std::int32_t& address, std::size_t size) {
+  // opens, so that only the far way asks where the code stands: it reads
+  // the location counter that CountingCode names, as pass 1 counts it.
+  void Code(std::size_t size) {
     auto sort = static_cast<std::uint32_t>(size - 1);
     if (sort < kCodeOfMoreBytes - 1 && code_.TryPutNear(static_cast<std::uint8_t>(sort), Line())) [[likely]] return;
-    CodeElsewhere(static_cast<std::uint16_t>(address), size);
+    CodeElsewhere(static_cast<std::uint16_t>(*counter_), size);
   }
+  void CountingCode(const std::int32_t& counter) { counter_ = &counter; }
   // An ORG moves the location counter on from `counter`.
   void MovedFrom(std::int32_t counter) {
     CodeEnds(counter);
@@ -389,6 +390,7 @@ class CrossReference {
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
   std::uint32_t codeEnd_ = kNoCode;
   bool codeFollows_ = false;
+  const std::int32_t* counter_ = nullptr;
   NoteStream definitions_;
   std::size_t labelsDefined_ = 0;
   std::size_t equsDefined_ = 0;

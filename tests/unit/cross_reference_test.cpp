@@ -327,6 +327,7 @@ TEST(CrossReferenceCode, LinesAndRunsFollowTheLocationCounterAcrossOrgs) {
   std::vector<CodeRun> expectedRuns;
   std::optional<std::uint32_t> codeEnd;  // of the last line that made code
   std::int32_t counter = 0;
+  references.CountingCode(counter);
   auto org = [&](std::int32_t address) {
     references.MovedFrom(counter);
     counter = address;
@@ -348,7 +349,7 @@ TEST(CrossReferenceCode, LinesAndRunsFollowTheLocationCounterAcrossOrgs) {
       continue;
     }
     std::size_t size = pick < 4 ? 0 : pick < 8 ? 6 + random() % 40 : 1 + random() % 5;
-    references.Code(counter, size);
+    references.Code(size);
     if (size != 0) {
       auto at = static_cast<std::uint32_t>(counter);
       if (codeEnd != at) {
