@@ -432,7 +432,6 @@ class SortedName {
   static std::uint32_t Tie(std::uint32_t kind, std::uint32_t number) { return kind << kNumberBits | number; }
 
   std::uint16_t Number() const { return static_cast<std::uint16_t>(tail_ & ((1U << kNumberBits) - 1)); }
-  unsigned char First() const { return static_cast<unsigned char>(head_ >> 56); }
   // Character `at` of the first ten.
   unsigned char At(std::size_t at) const {
     return static_cast<unsigned char>(at < 8 ? head_ >> (56 - 8 * at) : tail_ >> (120 - 8 * at));
@@ -494,9 +493,8 @@ class Ascending {
   std::size_t Kept() const { return static_cast<std::size_t>(kept_ - first_); }
   SortedName* Dropped() const { return dropped_; }
 
- private:
-  // The last kept stands out above the one before it and this one, or
-  // this one below the last kept.
+  // Drops a name that is not below the last kept, or the last kept where
+  // it stands out above the one before it and this one.
   void Drop(SortedName name) {
     if (Kept() >= 2 && kept_[-2] < name) {
       kept_[-1] = name;
@@ -505,42 +503,86 @@ class Ascending {
     *dropped_++ = name;
   }
 
+ private:
   SortedName last_{};  // held apart, so that each name is compared as read
   SortedName* first_;
   SortedName* kept_;
   SortedName* dropped_;
 };
 
-void SortNames(std::span<SortedName> names, std::span<SortedName> spare, std::size_t position);
+// Few enough names to be sorted outright.
+constexpr std::size_t kFewNames = 32;
 
-// Sorts `names`, all alike in their first `position` characters, by
-// character `position` and on: parts them by it into `to`, as long, and
-// sorts each part there with `names` as spare.
-void SortByCharacter(std::span<SortedName> names, std::span<SortedName> to, std::size_t position) {
+// Parts `names`, all alike in their first `position` characters, by
+// character `position` into `to`, as long; gives where each part starts,
+// and the end.
+std::array<std::uint32_t, 257> PartByCharacter(std::span<const SortedName> names, std::span<SortedName> to,
+                                               std::size_t position) {
   std::array<std::uint32_t, 257> starts{};
   for (const SortedName& name : names) ++starts[name.At(position) + 1];
   for (std::size_t at = 1; at < starts.size(); ++at) starts[at] += starts[at - 1];
   std::array<std::uint32_t, 256> next{};
   std::copy_n(starts.begin(), next.size(), next.begin());
   for (const SortedName& name : names) to[next[name.At(position)]++] = name;
-  for (std::size_t at = 0; at < next.size(); ++at) {
-    std::uint32_t size = starts[at + 1] - starts[at];
-    if (size > 1) SortNames(to.subspan(starts[at], size), names.subspan(starts[at], size), position + 1);
+  return starts;
+}
+
+// Sorts a few `names` into `to`, as long, each put in after the ones
+// above it are moved up.
+void SortFewInto(std::span<const SortedName> names, std::span<SortedName> to) {
+  for (std::size_t count = 0; count < names.size(); ++count) {
+    SortedName name = names[count];
+    std::size_t at = count;
+    for (; at != 0 && name < to[at - 1]; --at) to[at] = to[at - 1];
+    to[at] = name;
   }
 }
+
+void SortInto(std::span<SortedName> names, std::span<SortedName> to, std::size_t position);
+
+// Sorts `names`, all alike in their first `position` characters, by
+// character `position` and on, with `spare` as long: parts them into
+// `spare`, each part sorted back. A few are sorted outright, as are names
+// alike in all their characters, which differ in kind or number only.
+void SortParted(std::span<SortedName> names, std::span<SortedName> spare, std::size_t position) {
+  if (names.size() <= kFewNames || position == kSymbolNameLength) {
+    std::sort(names.begin(), names.end());
+    return;
+  }
+  std::array<std::uint32_t, 257> starts = PartByCharacter(names, spare, position);
+  for (std::size_t at = 0; at + 1 < starts.size(); ++at) {
+    std::uint32_t size = starts[at + 1] - starts[at];
+    if (size != 0) SortInto(spare.subspan(starts[at], size), names.subspan(starts[at], size), position + 1);
+  }
+}
+
+// The same, the sorted names going to `to`, as long, with `names` as spare.
+void SortInto(std::span<SortedName> names, std::span<SortedName> to, std::size_t position) {
+  if (names.size() <= kFewNames || position == kSymbolNameLength) {
+    SortFewInto(names, to);
+    return;
+  }
+  std::array<std::uint32_t, 257> starts = PartByCharacter(names, to, position);
+  for (std::size_t at = 0; at + 1 < starts.size(); ++at) {
+    std::uint32_t size = starts[at + 1] - starts[at];
+    if (size != 0) SortParted(to.subspan(starts[at], size), names.subspan(starts[at], size), position + 1);
+  }
+}
+
+void SortNames(std::span<SortedName> names, std::span<SortedName> spare, std::size_t position);
 
 // Sorts the names an Ascending took in their row, `names`, alike in their
 // first `position` characters, the dropped ones from the start of `spare`,
 // as long as `names`: the dropped ones the same way in the room left
-// behind, then merged in. Where few ascended, all are parted by their next
-// character instead.
+// behind, then merged in. Where few ascended, all are parted by their
+// characters instead.
 void SortTaken(const Ascending& taken, std::span<SortedName> names, std::span<SortedName> spare, std::size_t position) {
   std::span<SortedName> others(spare.data(), taken.Dropped());
   if (others.empty()) return;
   std::size_t kept = taken.Kept();
   if (4 * kept < names.size()) {
     std::copy_n(names.data(), kept, taken.Dropped());
-    SortByCharacter(spare, names, position);
+    SortInto(spare, names, position);
     return;
   }
   SortNames(others, names.subspan(kept), position);
@@ -548,11 +590,9 @@ void SortTaken(const Ascending& taken, std::span<SortedName> names, std::span<So
 }
 
 // Sorts `names`, all alike in their first `position` characters, with
-// `spare` as long. A few are sorted outright, as are names alike in all
-// their characters, which differ in kind or number only.
+// `spare` as long, keeping in place the ones that ascend.
 void SortNames(std::span<SortedName> names, std::span<SortedName> spare, std::size_t position) {
-  static constexpr std::size_t kFew = 32;
-  if (names.size() <= kFew || position == kSymbolNameLength) {
+  if (names.size() <= kFewNames) {
     std::sort(names.begin(), names.end());
     return;
   }
@@ -561,42 +601,84 @@ void SortNames(std::span<SortedName> names, std::span<SortedName> spare, std::si
   SortTaken(taken, names, spare, position);
 }
 
+// How many of the ascending `names` at the start are below `bound`: found
+// by steps doubling from the start, then halving, so that a short stretch
+// costs little.
+std::size_t CountBelow(std::span<const SortedName> names, const SortedName& bound) {
+  std::size_t below = 0;
+  std::size_t step = 1;
+  while (below + step <= names.size() && names[below + step - 1] < bound) {
+    below += step;
+    step *= 2;
+  }
+  std::size_t end = std::min(names.size(), below + step - 1);
+  return static_cast<std::size_t>(std::lower_bound(names.begin() + static_cast<std::ptrdiff_t>(below),
+                                                   names.begin() + static_cast<std::ptrdiff_t>(end), bound) -
+                                  names.begin());
+}
+
+// The numbers of the names of the ascending `runs`, all in order: each
+// time the stretch of the run with the least name that stays below the
+// others' least. Runs of different kinds mostly mix little, so a stretch
+// that goes on past a few names is found at once.
+std::vector<std::uint16_t> MergedNumbers(std::array<std::span<const SortedName>, 3> runs, std::size_t total) {
+  static constexpr std::size_t kFewInARow = 8;
+  std::vector<std::uint16_t> numbers(total);
+  std::uint16_t* out = numbers.data();
+  auto live = static_cast<std::size_t>(
+      std::remove_if(runs.begin(), runs.end(), [](std::span<const SortedName> run) { return run.empty(); }) -
+      runs.begin());
+  while (live > 1) {
+    for (std::size_t other = 1; other < live; ++other) {
+      if (runs[other].front() < runs[0].front()) std::swap(runs[0], runs[other]);
+    }
+    const SortedName& bound = live == 2 || runs[1].front() < runs[2].front() ? runs[1].front() : runs[2].front();
+    std::span<const SortedName>& run = runs[0];
+    std::size_t stretch = 1;
+    while (stretch < run.size() && stretch < kFewInARow && run[stretch] < bound) ++stretch;
+    if (stretch == kFewInARow) stretch += CountBelow(run.subspan(stretch), bound);
+    for (const SortedName& name : run.first(stretch)) *out++ = name.Number();
+    run = run.subspan(stretch);
+    if (run.empty()) std::swap(run, runs[--live]);
+  }
+  for (const SortedName& name : runs[0].first(live == 0 ? 0 : runs[0].size())) *out++ = name.Number();
+  return numbers;
+}
+
 }  // namespace
 
 std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) const {
   // By the first ten characters, then a label before an EQU of the same
-  // name, then the source's EQUs, then the definition file's. The names
-  // are parted by their first character, each part taken in the order
-  // defined, so that names of other first characters defined among them
-  // do not break the ones that ascend.
+  // name, then the source's EQUs, then the definition file's. The names of
+  // each kind are sorted apart, taken in the order defined, then merged.
+  static constexpr std::size_t kTried = 64;
   std::array<Entries::Kind, 3> kinds = entries.Defined(labelsDefined_, equsDefined_);
-  std::array<std::uint32_t, 257> starts{};
-  for (const Entries::Kind& kind : kinds) {
-    for (const SymbolEntry& entry : kind.entries) ++starts[entry.name.At(0) + 1];
-  }
-  for (std::size_t first = 1; first < starts.size(); ++first) starts[first] += starts[first - 1];
-  std::uint32_t total = starts.back();
+  std::size_t total = 0;
+  for (const Entries::Kind& kind : kinds) total += kind.entries.size();
   // Written before they are read: not cleared first.
   auto names = std::make_unique_for_overwrite<SortedName[]>(total);
   auto spare = std::make_unique_for_overwrite<SortedName[]>(total);
-  std::vector<Ascending> parts;
-  parts.reserve(256);
-  for (std::size_t first = 0; first < 256; ++first) parts.emplace_back(names.get() + starts[first], spare.get() + starts[first]);
+  std::array<std::span<const SortedName>, 3> runs;
+  std::size_t at = 0;
   for (std::uint32_t kind = 0; kind < kinds.size(); ++kind) {
+    std::span<SortedName> run(names.get() + at, kinds[kind].entries.size());
+    std::span<SortedName> room(spare.get() + at, run.size());
+    Ascending taken(run.data(), room.data());
     std::uint32_t tie = SortedName::Tie(kind, kinds[kind].first);
-    for (const SymbolEntry& entry : kinds[kind].entries) {
-      SortedName name(entry.name, tie++);
-      parts[name.First()].Take(name);
+    // Where few of the first names ascend, the rest are not tried either.
+    std::span<const SymbolEntry> defined = kinds[kind].entries;
+    std::span<const SymbolEntry> tried = defined.first(std::min(defined.size(), kTried));
+    for (const SymbolEntry& entry : tried) taken.Take(SortedName(entry.name, tie++));
+    if (4 * taken.Kept() < tried.size()) {
+      for (const SymbolEntry& entry : defined.subspan(tried.size())) taken.Drop(SortedName(entry.name, tie++));
+    } else {
+      for (const SymbolEntry& entry : defined.subspan(tried.size())) taken.Take(SortedName(entry.name, tie++));
     }
+    SortTaken(taken, run, room, 0);
+    runs[kind] = run;
+    at += run.size();
   }
-  for (std::size_t first = 0; first < parts.size(); ++first) {
-    std::uint32_t start = starts[first];
-    std::uint32_t size = starts[first + 1] - start;
-    SortTaken(parts[first], std::span(names.get() + start, size), std::span(spare.get() + start, size), 1);
-  }
-  std::vector<std::uint16_t> numbers(total);
-  for (std::uint32_t k = 0; k < total; ++k) numbers[k] = names[k].Number();
-  return numbers;
+  return MergedNumbers(runs, total);
 }
 
 CrossReference::NameWalk::NameWalk(const CrossReference& references)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -67,24 +68,43 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
         std::string name = k % 2 == 0 ? std::string("SHARED__").substr(0, 6 + random() % 3) : std::string();
         std::size_t length = name.size() + random() % (kSymbolNameLength + 1 - name.size());
         while (name.size() < length) name += alphabet[random() % alphabet.size()];
-        drawn.push_back({name, random() % 2 == 0 ? SymbolKind::kLabel : SymbolKind::kEqu});
+        // Of a kind at random, or by the first character, so that long
+        // stretches of one kind come between the names of the others too.
+        std::array kinds{SymbolKind::kLabel, SymbolKind::kEqu, SymbolKind::kDefinition};
+        std::size_t kind = random() % 2 == 0 || name.empty() ? random() : static_cast<unsigned char>(name[0]);
+        drawn.push_back({name, kinds[kind % kinds.size()]});
       }
-      std::vector<Defined> defined;  // labels as defined, then EQUs as defined: how ties stay
-      std::vector<Defined> equs;
+      // Labels as defined, then the source's EQUs, then the definition
+      // file's: how ties stay.
+      std::map<SymbolKind, std::vector<Defined>> defined;
+      std::vector<Defined> arranged = Arranged(drawn, arrangement, random);
       std::size_t lineNumber = 0;
-      references.ReadingSource("T.ASM", lineNumber);
-      for (const Defined& name : Arranged(drawn, arrangement, random)) {
+      auto define = [&](const Defined& name) {
         bool label = name.kind == SymbolKind::kLabel;
         SymbolTable& table = label ? symbols.labels : symbols.equs;
         NameKey key = NameKey::Cut(name.name);
-        if (table.Find(key) || table.Count() == kSymbolCapacity) continue;
+        if (table.Find(key) || table.Count() == kSymbolCapacity) return;
         ++lineNumber;
         table.Append(key, static_cast<std::uint16_t>(lineNumber));
+        if (name.kind == SymbolKind::kDefinition) {
+          references.AtLine("T.DEF", lineNumber);
+          ++symbols.definitionEquCount;
+        }
         references.Define(name.kind, name.name);
-        (label ? defined : equs).push_back(name);
+        defined[name.kind].push_back(name);
+      };
+      for (const Defined& name : arranged) {
+        if (name.kind == SymbolKind::kDefinition) define(name);
       }
-      defined.insert(defined.end(), equs.begin(), equs.end());
-      std::stable_sort(defined.begin(), defined.end(), [](const Defined& a, const Defined& b) {
+      references.ReadingSource("T.ASM", lineNumber);
+      for (const Defined& name : arranged) {
+        if (name.kind != SymbolKind::kDefinition) define(name);
+      }
+      std::vector<Defined> expected = defined[SymbolKind::kLabel];
+      for (SymbolKind kind : {SymbolKind::kEqu, SymbolKind::kDefinition}) {
+        expected.insert(expected.end(), defined[kind].begin(), defined[kind].end());
+      }
+      std::stable_sort(expected.begin(), expected.end(), [](const Defined& a, const Defined& b) {
         std::string keyA = SortKey(a.name);
         std::string keyB = SortKey(b.name);
         return keyA != keyB ? keyA < keyB : KindRank(a.kind) < KindRank(b.kind);
@@ -92,11 +112,11 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
       std::vector<Defined> visited;
       references.ForEachName(
           [&](const CrossReferencedName& name) { visited.push_back({std::string(name.name), name.kind}); });
-      ASSERT_EQ(visited.size(), defined.size());
+      ASSERT_EQ(visited.size(), expected.size());
       for (std::size_t k = 0; k < visited.size(); ++k) {
-        EXPECT_EQ(visited[k].name, defined[k].name)
+        EXPECT_EQ(visited[k].name, expected[k].name)
             << "at " << k << " of alphabet of " << alphabet.size() << ", arrangement " << static_cast<int>(arrangement);
-        EXPECT_EQ(visited[k].kind, defined[k].kind) << "at " << k;
+        EXPECT_EQ(visited[k].kind, expected[k].kind) << "at " << k;
       }
     }
   }
