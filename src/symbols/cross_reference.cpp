@@ -682,8 +682,7 @@ std::vector<std::uint16_t> CrossReference::NameOrder(const Entries& entries) con
 }
 
 CrossReference::NameWalk::NameWalk(const CrossReference& references)
-    : equs_(references.symbols_.equs.Entries()), labels_(references.symbols_.labels.Entries()),
-      definitionEqus_(references.symbols_.definitionEquCount) {
+    : equs_(references.symbols_.equs.Entries()), labels_(references.symbols_.labels.Entries()) {
   Entries entries(references.symbols_);
   std::uint32_t count = entries.Count();
   // The order first, so that its working copies are gone before the
@@ -708,7 +707,12 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
   // Left unset, as each place is written before it is read: a place's
   // own default would set every one first.
   places_.reset(static_cast<SourcePlace*>(::operator new(sizeof(SourcePlace) * (total + unresolved))));
-  spelledOtherwise_.assign(count + 1, 0);
+  // The definition file's EQUs first, then the source's, then the labels.
+  marks_.assign(count + 1, static_cast<std::uint8_t>(SymbolKind::kLabel));
+  std::size_t definitionEqus = std::min(references.symbols_.definitionEquCount, equs_.size());
+  std::fill_n(marks_.begin(), definitionEqus, static_cast<std::uint8_t>(SymbolKind::kDefinition));
+  std::fill(marks_.begin() + static_cast<std::ptrdiff_t>(definitionEqus),
+            marks_.begin() + static_cast<std::ptrdiff_t>(equs_.size()), static_cast<std::uint8_t>(SymbolKind::kEqu));
   PlaceUses(uses, static_cast<std::uint32_t>(references.useCount_));
   uses = {};
   PlaceDefinitions(references.definitions_, count);
@@ -739,7 +743,7 @@ void CrossReference::NameWalk::PlaceUses(const ResolvedUses& uses, std::uint32_t
     // A text before a use is a spelling longer than its name.
     if (!marked.text.empty()) {
       spelt_.emplace_back(slot, marked.text);
-      spelledOtherwise_[entry] = 1;
+      marks_[entry] |= kSpelledOtherwise;
     }
   }
   placeUnmarked(count);
@@ -762,7 +766,7 @@ void CrossReference::NameWalk::PlaceDefinitions(const NoteStream& definitions, s
         std::uint32_t entry = place(sort, at);
         if (entry < count && !text.empty()) {
           spelt_.emplace_back(starts[entry], text);
-          spelledOtherwise_[entry] = 1;
+          marks_[entry] |= kSpelledOtherwise;
         }
       });
 }

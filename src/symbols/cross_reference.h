@@ -544,16 +544,17 @@ class CrossReference::NameWalk {
   bool Next(CrossReferencedName& name) {
     if (next_ == end_) return false;
     std::uint32_t entry = *next_++;
-    bool equ = entry < equs_.size();
-    const SymbolEntry& held = equ ? equs_[entry] : labels_[entry - equs_.size()];
+    std::uint8_t marks = marks_[entry];
+    auto kind = static_cast<SymbolKind>(marks & kKindMarks);
+    const SymbolEntry& held = kind != SymbolKind::kLabel ? equs_[entry] : labels_[entry - equs_.size()];
     std::span<const SourcePlace> places(places_.get() + starts_[entry], starts_[entry + 1] - starts_[entry]);
     name.name = held.Name();
-    name.kind = !equ ? SymbolKind::kLabel : entry < definitionEqus_ ? SymbolKind::kDefinition : SymbolKind::kEqu;
+    name.kind = kind;
     name.value = held.value;
     name.definition = places.front();
     name.uses = places.subspan(1);
     // Mostly the name is written one way, as the table keeps it.
-    if (spelledOtherwise_[entry] == 0) [[likely]] {
+    if ((marks & kSpelledOtherwise) == 0) [[likely]] {
       oneSpelling_ = {name.name, places};
       name.spellings = {&oneSpelling_, 1};
     } else {
@@ -570,9 +571,6 @@ class CrossReference::NameWalk {
 
   std::span<const SymbolEntry> equs_;
   std::span<const SymbolEntry> labels_;
-  // The EQUs of the definition file are the first so many: an entry's
-  // kind follows from its number, told as each name is handed over.
-  std::size_t definitionEqus_;
   // Each entry's number, EQUs first, labels after them.
   std::vector<std::uint16_t> order_;
   const std::uint16_t* next_ = nullptr;
@@ -584,10 +582,14 @@ class CrossReference::NameWalk {
     void operator()(SourcePlace* places) const { ::operator delete(places); }
   };
   std::unique_ptr<SourcePlace[], FreePlaces> places_;
-  // The rare spelling that is not the table's name, by its place's slot,
-  // and whether an entry has any.
+  // The rare spelling that is not the table's name, by its place's slot.
   std::vector<std::pair<std::uint32_t, std::string_view>> spelt_;
-  std::vector<std::uint8_t> spelledOtherwise_;
+  // Each entry's kind, and whether it has such a spelling: one load per
+  // name tells both.
+  static constexpr std::uint8_t kKindMarks = 3;
+  static constexpr std::uint8_t kSpelledOtherwise = 4;
+  static_assert(static_cast<unsigned>(SymbolKind::kDefinition) <= kKindMarks);
+  std::vector<std::uint8_t> marks_;
   Spelling oneSpelling_;
   std::vector<Spelling> spellings_;
   std::vector<std::vector<SourcePlace>> spellingPlaces_;
