@@ -273,12 +273,13 @@ std::uint32_t NoteNumber(const std::uint8_t*& at) {
     ++at;
     return value;
   }
-  value = (value & 0x7F) | std::uint32_t{at[1]} << 7;
-  if (at[1] < 0x80) {
-    at += 2;
-    return value;
-  }
+  // The first byte's mark taken off by a subtraction, which folds into
+  // the addition of the second.
+  std::uint32_t second = at[1];
+  value = (second << 7) + value - 0x80;
   at += 2;
+  if (second < 0x80) return value;
+  value -= 0x80 << 7;
   for (unsigned shift = 14;; shift += 7) {
     std::uint8_t byte = *at++;
     value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
