@@ -300,7 +300,8 @@ void CrossReference::ReadNotes(const NoteStream& stream, Usual&& usual, Other&& 
     const std::uint8_t* const end = at + ahead.size();
     SourcePlace place = notes.Place();
     // Unrolled, as for each note the loop's own steps are a good part of
-    // the work; so are the loops that place the uses and count the starts.
+    // the work; so are the loops that place the uses and count the starts,
+    // whose shorter bodies pay for unrolling further.
 #pragma GCC unroll 4
     for (; at != end;) {
       std::uint8_t head = *at;
@@ -701,7 +702,7 @@ CrossReference::NameWalk::NameWalk(const CrossReference& references)
   starts_.assign(count + 2, 0);
   ResolvedUses uses = references.ResolveUses(std::span(starts_).subspan(1));
   std::uint32_t total = 0;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
   for (std::uint32_t entry = 0; entry < count; ++entry) {
     std::uint32_t used = starts_[entry + 1];
     starts_[entry + 1] = ++total;
@@ -734,7 +735,7 @@ void CrossReference::NameWalk::PlaceUses(const ResolvedUses& uses, std::uint32_t
   SourcePlace place;
   std::uint32_t use = 0;
   auto placeUnmarked = [&](std::uint32_t end) {
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (; use < end; ++use) {
       place.line += linesOn[use];
       places[starts[found[use]]++] = place;
