@@ -89,13 +89,22 @@ inline const char* HighText(std::uint32_t high) { return &kHexPairs[2 * high + 2
 // digits.
 constexpr const AddressEnds& LowEnds(std::uint32_t high) { return high != 0 ? kPairEnds : kShortEnds; }
 
+// A byte's two digits, one pair an element, so that a loop indexes them
+// as they are.
+using Pair = std::array<char, 2>;
+constexpr auto kLowPairs = [] {
+  std::array<Pair, 256> pairs{};
+  for (std::size_t n = 0; n < 256; ++n) pairs[n] = {kHexPairs[2 * n], kHexPairs[2 * n + 1]};
+  return pairs;
+}();
+
 // An address in upper-case hexadecimal digits without leading zeros, and a
 // newline, where 16 bytes may be written.
 inline char* PutAddressLine(char* out, std::uint32_t address) {
   // Mostly four digits, of one table load a byte.
   if (address - 0x1000 < 0xF000) [[likely]] {
-    std::memcpy(out, &kHexPairs[2 * (address >> 8)], 2);
-    std::memcpy(out + 2, &kHexPairs[2 * (address & 0xFF)], 2);
+    std::memcpy(out, &kLowPairs[std::size_t{address >> 8}], 2);
+    std::memcpy(out + 2, &kLowPairs[std::size_t{address & 0xFF}], 2);
     out[4] = '\n';
     return out + 5;
   }
@@ -240,18 +249,11 @@ class LineRecords {
     }
     return steps;
   }();
-  // Pairs of digits by what they stand for, one element each, so that the
-  // loop indexes them as they are: the last two by their biased value,
-  // and a low byte's.
-  using Pair = std::array<char, 2>;
+  // The last two digits by their biased value, one pair an element, so
+  // that the loop indexes them as they are.
   static constexpr auto kBiasedPairs = [] {
     std::array<Pair, 256> pairs{};
     for (std::size_t n = 0; n < 100; ++n) pairs[n + kLastTwoBias] = {kDecimalPairs[2 * n], kDecimalPairs[2 * n + 1]};
-    return pairs;
-  }();
-  static constexpr auto kLowPairs = [] {
-    std::array<Pair, 256> pairs{};
-    for (std::size_t n = 0; n < 256; ++n) pairs[n] = {kHexPairs[2 * n], kHexPairs[2 * n + 1]};
     return pairs;
   }();
 
@@ -467,14 +469,19 @@ void KeepLineRecords(KeptRecords& kept, LineRecords& lineRecords, CrossReference
   for (bool more = true; more;) kept.Keep(lineRecords.Put(kept.Room(most), reader, kLinesWritten, more));
 }
 
+// Most bytes a function's records take, the moves past their end
+// included; functions are written this many at a time, in room taken for
+// all of them.
+constexpr std::size_t kMostFunction = 4 * (kNameMove + kSlack) + 96;
+constexpr std::size_t kFunctionsWritten = 16;
+
 // The function's four records in one go. Its name is copied in moves of
 // 16 bytes, from a copy held apart; what is copied past its end is
 // written over by the record's next field.
-void WriteFunction(OutputRoom& records, const Function& function) {
+char* PutFunction(char* out, const Function& function) {
   std::array<char, kNameMove> name;
   std::memcpy(name.data(), function.name.data(), name.size());
   std::size_t size = function.name.size();
-  char* out = records.Room(4 * (kNameMove + kSlack) + 96);
   auto putName = [&](char* at) {
     std::memcpy(at, name.data(), name.size());
     return at + size;
@@ -484,8 +491,17 @@ void WriteFunction(OutputRoom& records, const Function& function) {
   out = putName(Put(out, "$0$0({2}DF,SV:S),C,0,0\nL:G$"));
   out = PutAddressLine(Put(out, "$0$0:"), function.start);
   out = putName(Put(out, "L:XG$"));
-  out = PutAddressLine(Put(out, "$0$0:"), function.end);
-  records.Keep(out);
+  return PutAddressLine(Put(out, "$0$0:"), function.end);
+}
+
+// The functions' records, a batch at a time.
+void WriteFunctions(OutputRoom& records, std::span<const Function> functions) {
+  for (std::size_t at = 0; at < functions.size(); at += kFunctionsWritten) {
+    std::span<const Function> batch = functions.subspan(at, std::min(kFunctionsWritten, functions.size() - at));
+    char* out = records.Room(batch.size() * kMostFunction);
+    for (const Function& function : batch) out = PutFunction(out, function);
+    records.Keep(out);
+  }
 }
 
 // A stretch of functions of one file, [first, end).
@@ -614,7 +630,7 @@ void WriteModuleHead(OutputRoom& records, std::span<const Function> functions, c
                      std::string_view module) {
   WriteModule(records, module);
   for (Run run : runs) {
-    for (std::size_t k = run.first; k < run.end; ++k) WriteFunction(records, functions[k]);
+    WriteFunctions(records, functions.subspan(run.first, run.end - run.first));
   }
 }
 
