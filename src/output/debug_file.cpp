@@ -179,24 +179,37 @@ class LineRecords {
     using Reader = CrossReference::CodeLineReader;
     Reader::Ahead ahead = reader.NotesAhead();
     const std::uint8_t* const first = ahead.notes.data();
+    const std::uint8_t* const blockEnd = first + ahead.notes.size();
     const std::uint8_t* const end = first + std::min(most, ahead.notes.size());
     const std::uint8_t* note = first;
+    std::size_t longNotes = 0;  // of two bytes, each one line
     std::uint32_t line = ahead.line;  // the last line's
     std::uint32_t address = ahead.address;  // where the next line's code starts
     char* at = out;
-    while (note != end) {
+    while (note < end) {
       note = PutFitting(at, note, end, line, address);
       if (note == end) break;
-      std::uint8_t on = Reader::UsualLinesOn(*note);
-      if (on == Reader::kNotUsual) break;
+      std::uint32_t on = Reader::UsualLinesOn(*note);
+      if (on != Reader::kNotUsual) {
+        line += on;
+        at = PutAnew(at, line, address);
+        address = (address + Reader::UsualSize(*note)) & 0xFFFF;
+        ++note;
+        continue;
+      }
+      // A line of more bytes right after the last: its record mostly fits.
+      std::uint32_t size = 0;
+      if (!Reader::InPlace(note, blockEnd, on, size)) break;
       line += on;
-      at = PutAnew(at, line, address);
-      address = (address + Reader::UsualSize(*note)) & 0xFFFF;
-      ++note;
+      at = PutOne(at, line, address);
+      address = (address + size) & 0xFFFF;
+      note += 2;
+      ++longNotes;
     }
-    reader.Read(static_cast<std::size_t>(note - first), line, static_cast<std::uint16_t>(address));
+    auto read = static_cast<std::size_t>(note - first);
+    reader.Read(read, line, static_cast<std::uint16_t>(address));
     out = at;
-    return static_cast<std::size_t>(note - first);
+    return read - longNotes;
   }
 
   // The records the template fits, from `note` on, up to the first it
@@ -220,7 +233,16 @@ class LineRecords {
     char* at = out;
     for (; note != end; ++note) {
       std::uint32_t next = state + kSteps[*note];
-      if ((next & kCarries) != 0) break;
+      if ((next & kCarries) != 0) [[unlikely]] {
+        // Only the next line's code starts past the template's high byte:
+        // this line's record is still usual.
+        if ((next & kLineCarries) == 0) {
+          at = PutFitted(at, copy, lastTwoAt, lowAt, next & kHalf, state >> kLowShift) + size;
+          state = next;
+          ++note;
+        }
+        break;
+      }
       at = PutFitted(at, copy, lastTwoAt, lowAt, next & kHalf, state >> kLowShift) + size;
       state = next;
     }
@@ -236,7 +258,8 @@ class LineRecords {
   static constexpr std::uint32_t kLastTwoBias = 256 - 100;
   static constexpr unsigned kLowShift = 16;
   static constexpr std::uint32_t kHalf = 0xFFFF;
-  static constexpr std::uint32_t kCarries = 0xFF00FF00;
+  static constexpr std::uint32_t kLineCarries = 0x0000FF00;
+  static constexpr std::uint32_t kCarries = 0xFF000000 | kLineCarries;
   // A note's step: its lines on, and its code's size; one that is not
   // usual carries.
   static constexpr auto kSteps = [] {

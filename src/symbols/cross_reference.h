@@ -455,6 +455,20 @@ class CrossReference::CodeLineReader {
   static constexpr std::uint8_t kNotUsual = NoteStream::kNotUsual;
   static constexpr std::uint8_t UsualLinesOn(std::uint8_t note) { return kUsualCodeLinesOn[note]; }
   static constexpr std::uint32_t UsualSize(std::uint8_t note) { return (note >> NoteStream::kSortShift) + 1u; }
+  // Whether the note at `note`, in a block up to `end`, is of a line of
+  // more bytes right after the last, in two bytes, as most are; gives its
+  // lines on and size. A reader past it reads two bytes.
+  static bool InPlace(const std::uint8_t* note, const std::uint8_t* end, std::uint32_t& linesOn, std::uint32_t& size) {
+    constexpr std::uint8_t kMoreBytes = (kCodeOfMoreBytes - 1) << NoteStream::kSortShift;
+    std::uint8_t head = note[0];
+    if ((head & ~NoteStream::kEscapedLines) != kMoreBytes || (head & NoteStream::kEscapedLines) == NoteStream::kEscapedLines ||
+        end - note < 2 || note[1] >= 0x80 || (note[1] & 1) != 0) {
+      return false;
+    }
+    linesOn = head & NoteStream::kEscapedLines;
+    size = note[1] >> 1;
+    return true;
+  }
 
  private:
   friend class CrossReference;

@@ -30,6 +30,7 @@ struct Piece {
   int lines;
   int labels;
   unsigned gap = 0;
+  unsigned size = 1;  // of each line's code: a NOP, or a DB of so many bytes
 };
 
 std::string Hex(unsigned value) {
@@ -111,10 +112,16 @@ class Program {
       ++line;
     }
     for (int k = 0; k < piece.lines; ++k) {
-      out << "    NOP\r\n";
+      if (piece.size == 1) {
+        out << "    NOP\r\n";
+      } else {
+        out << "    DB 0";
+        for (unsigned b = 1; b < piece.size; ++b) out << ",0";
+        out << "\r\n";
+      }
       ++line;
       records.push_back("L:A$" + module + "$" + std::to_string(line) + ":" + Hex(address_));
-      code_.insert(address_++);
+      for (unsigned b = 0; b < piece.size; ++b) code_.insert(address_++);
     }
     if (piece.file.empty()) {
       main_ << out.str();
@@ -209,6 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"LinesPastTenThousand", {{"", 10100, 1}}},
                     // Records too long to be copied in one move of 32 bytes,
                     // beside short ones, and back.
+                    // Lines of more bytes than a short note tells, as
+                    // many of them, and among short ones; a size that
+                    // takes two bytes to note.
+                    Case{"LinesOfMoreBytes",
+                         {{"", 150, 1, 0, 7}, {"", 70, 1}, {"A", 130, 1, 0, 6}, {"", 3, 0, 0, 63}, {"", 40, 1, 0, 64},
+                          {"", 200, 0, 0, 9}}},
                     Case{"ALongModuleName",
                          {{"", 150, 1}, {"LONGMODULENAME_OF_TWENTY", 400, 0}, {"", 120, 1}, {"LONGMODULENAME_OF_TWENTY", 400, 0}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
