@@ -25,11 +25,7 @@ using Function = DebugLayout::Function;
 // A name holding a character that ends a field of the records ("$" the
 // name, ":" the symbol, "(" and "," the type) would be read as another
 // record: such a label is left out.
-constexpr auto kEndsField = [] {
-  std::array<bool, 256> ends{};
-  for (char c : std::string_view("$:(),")) ends[static_cast<unsigned char>(c)] = true;
-  return ends;
-}();
+constexpr std::string_view kFieldEnds = "$:(),";
 
 // Whether a label's name fits the records. Its characters are zero
 // beyond its end, which ends no field: the first ten are tested at once.
@@ -38,11 +34,11 @@ bool FitsRecords(const SymbolEntry& label) {
   static_assert(sizeof(SymbolEntry) == 16 && alignof(SymbolEntry) == 16, "an entry is one aligned load");
   __m128i characters = _mm_load_si128(reinterpret_cast<const __m128i*>(&label));
   __m128i ends = _mm_setzero_si128();
-  for (char c : {'$', ':', '(', ')', ','}) ends = _mm_or_si128(ends, _mm_cmpeq_epi8(characters, _mm_set1_epi8(c)));
+  for (char c : kFieldEnds) ends = _mm_or_si128(ends, _mm_cmpeq_epi8(characters, _mm_set1_epi8(c)));
   return (static_cast<unsigned>(_mm_movemask_epi8(ends)) & ((1u << kSymbolNameLength) - 1)) == 0;
 #else
   std::string_view name = label.Name();
-  return std::none_of(name.begin(), name.end(), [](char c) { return kEndsField[static_cast<unsigned char>(c)]; });
+  return name.find_first_of(kFieldEnds) == std::string_view::npos;
 #endif
 }
 
@@ -343,7 +339,7 @@ class LineRecords {
       Renumber(line, lastTwo);
       lastTwo = line - shape_.hundreds;
     }
-    if (shape_.hundreds != 0) std::memcpy(text_.data() + kColon - 2, &kDecimalPairs[2 * lastTwo], 2);
+    if (shape_.hundreds != 0) std::memcpy(text_.data() + kColon - 2, &kDecimalPairs[2 * std::size_t{lastTwo}], 2);
     SetHigh(address >> 8);
     SetLow(address & 0xFF);
     Reshape();

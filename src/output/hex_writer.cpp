@@ -1,6 +1,7 @@
 #include "output/hex_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "common/hex.h"
@@ -152,21 +153,24 @@ void HexWriter::FillPending(std::span<const std::uint8_t>& bytes) {
 void HexWriter::WriteFullRecords(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kSize = 1 + 2 + 4 + 2 + 2 * kRecordBytes + 2 + 2;
   constexpr std::size_t kBatch = 64;
+  constexpr std::array<char, 3> kHead = {':', '1', '0'};  // and the count, 16
+  constexpr std::array<char, 2> kType = {'0', '0'};
+  constexpr std::array<char, 2> kLineEnd = {'\r', '\n'};
   std::uint32_t address = static_cast<std::uint32_t>(recordAddress_);
   const std::uint8_t* from = bytes.data();
   for (std::size_t left = bytes.size() / kRecordBytes; left != 0;) {
     std::size_t batch = std::min(left, kBatch);
     char* out = room_.Room(batch * kSize);
     for (std::size_t k = 0; k < batch; ++k, from += kRecordBytes, address += kRecordBytes, out += kSize) {
-      std::uint32_t high = (address >> 8) & 0xFF;
-      std::uint32_t low = address & 0xFF;
-      std::memcpy(out, ":10", 3);
+      std::size_t high = (address >> 8) & 0xFF;
+      std::size_t low = address & 0xFF;
+      std::memcpy(out, kHead.data(), kHead.size());
       std::memcpy(out + 3, &kHexPairs[2 * high], 2);
       std::memcpy(out + 5, &kHexPairs[2 * low], 2);
-      std::memcpy(out + 7, "00", 2);
-      unsigned sum = static_cast<unsigned>(kRecordBytes) + high + low + PutRecordBytes(out + 9, from);
-      std::memcpy(out + 9 + 2 * kRecordBytes, &kHexPairs[2 * ((0u - sum) & 0xFF)], 2);
-      std::memcpy(out + 11 + 2 * kRecordBytes, "\r\n", 2);
+      std::memcpy(out + 7, kType.data(), kType.size());
+      unsigned sum = static_cast<unsigned>(kRecordBytes + high + low) + PutRecordBytes(out + 9, from);
+      std::memcpy(out + 9 + 2 * kRecordBytes, &kHexPairs[2 * std::size_t{(0u - sum) & 0xFF}], 2);
+      std::memcpy(out + 11 + 2 * kRecordBytes, kLineEnd.data(), kLineEnd.size());
     }
     room_.Keep(out);
     left -= batch;
