@@ -37,8 +37,7 @@ void AllocateBuffers(RunState& run) {
   if (run.options.binWanted || run.options.debugWanted) run.image = std::make_unique<CodeImage>();
   if (run.options.symbolsWanted || run.options.debugWanted || run.referencesWanted) {
     CrossReference::Kept kept{run.options.symbolsWanted || run.referencesWanted, run.options.debugWanted};
-    run.references = std::make_unique<CrossReference>(*run.symbols, kept);
-    run.references->CountingCode(run.pass.locationCounter);
+    run.references = std::make_unique<CrossReference>(*run.symbols, kept, run.pass.locationCounter);
   }
 }
 

@@ -168,7 +168,8 @@ class CrossReference::NoteStream::Reader {
   std::size_t textSize_ = 0;
 };
 
-CrossReference::CrossReference(const SymbolTables& symbols, Kept kept) : symbols_(symbols), kept_(kept) {}
+CrossReference::CrossReference(const SymbolTables& symbols, Kept kept, const std::int32_t& locationCounter)
+    : symbols_(symbols), kept_(kept), counter_(&locationCounter) {}
 
 void CrossReference::SwitchFile(std::string_view file) {
   auto known = std::find(files_.begin(), files_.end(), file);

@@ -92,8 +92,10 @@ class CrossReference {
     bool codeLines = true;
   };
   // Names and values are the tables' own, read when the notes are: the
-  // tables outlive the cross-reference.
-  CrossReference(const SymbolTables& symbols, Kept kept);
+  // tables outlive the cross-reference. `locationCounter` is pass 1's,
+  // which a code note reads where the code does not go on from the last
+  // line's; it outlives the cross-reference's pass 1 too.
+  CrossReference(const SymbolTables& symbols, Kept kept, const std::int32_t& locationCounter);
 
   // What pass 1 and the definition file reader call, for the line being
   // handled, which AtLine or ReadingSource names first. A line of the
@@ -161,13 +163,12 @@ class CrossReference {
   // way is open only while the code goes on where the last line's ended:
   // an ORG closes it (MovedFrom), and without the lines kept it never
   // opens, so that only the far way asks where the code stands: it reads
-  // the location counter that CountingCode names, as pass 1 counts it.
+  // the location counter pass 1 counts.
   void Code(std::size_t size) {
     auto sort = static_cast<std::uint32_t>(size - 1);
     if (sort < kCodeOfMoreBytes - 1 && code_.TryPutNear(static_cast<std::uint8_t>(sort), Line())) [[likely]] return;
     CodeElsewhere(static_cast<std::uint16_t>(*counter_), size);
   }
-  void CountingCode(const std::int32_t& counter) { counter_ = &counter; }
   // An ORG moves the location counter on from `counter`.
   void MovedFrom(std::int32_t counter) {
     CodeEnds(counter);
@@ -390,7 +391,7 @@ class CrossReference {
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFF;
   std::uint32_t codeEnd_ = kNoCode;
   bool codeFollows_ = false;
-  const std::int32_t* counter_ = nullptr;
+  const std::int32_t* counter_;
   NoteStream definitions_;
   std::size_t labelsDefined_ = 0;
   std::size_t equsDefined_ = 0;

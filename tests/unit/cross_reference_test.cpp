@@ -59,7 +59,8 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
   for (std::string alphabet : {std::string("AB_"), std::string("AB\0", 3), std::string("KL0123456789G_")}) {
     for (Arrangement arrangement : {Arrangement::kAsDrawn, Arrangement::kMostlyAscending, Arrangement::kDescending}) {
       SymbolTables symbols;
-      CrossReference references(symbols, {});
+      const std::int32_t noCode = 0;
+      CrossReference references(symbols, {}, noCode);
       std::mt19937 random(7);
       std::vector<Defined> drawn;
       for (std::size_t k = 0; k < 3000; ++k) {
@@ -129,7 +130,8 @@ TEST(CrossReferenceNames, ComeByTheirTenCharactersThenLabelBeforeEqu) {
 // it was used at, in the order met.
 TEST(CrossReferenceUses, ComeBackInTheOrderMetAcrossManyNotes) {
   SymbolTables symbols;
-  CrossReference references(symbols, {});
+  const std::int32_t noCode = 0;
+  CrossReference references(symbols, {}, noCode);
   std::mt19937 random(11);
   std::map<std::string, std::vector<SourcePlace>> expected;
   std::vector<std::string> labels;
@@ -189,7 +191,8 @@ TEST(CrossReferenceLabels, ComeBackAsDefinedAmongEqus) {
   };
   for (Case c : {Case{50, 7}, Case{3, 300}}) {
     SymbolTables symbols;
-    CrossReference references(symbols, {});
+    const std::int32_t noCode = 0;
+    CrossReference references(symbols, {}, noCode);
     struct Label {
       std::string name;
       std::uint16_t value;
@@ -248,7 +251,8 @@ TEST(CrossReferenceUses, StandInTheFileTheyWereMetIn) {
   };
   for (Case use : {Case{"COUNT", false}, Case{"COUNT", true}, Case{"COUNTER_START", false}, Case{"COUNTER_START", true}}) {
     SymbolTables symbols;
-    CrossReference references(symbols, {});
+    const std::int32_t noCode = 0;
+    CrossReference references(symbols, {}, noCode);
     symbols.equs.Append(NameKey::Cut("P0"), 0x80);
     symbols.definitionEquCount = 1;
     references.AtLine("CHIP.DEF", 21);
@@ -278,7 +282,8 @@ TEST(CrossReferenceUses, StandInTheFileTheyWereMetIn) {
 // a few lines on from the last use or far on, or in another file.
 TEST(CrossReferenceUses, ThatFindNoEntryJoinNoName) {
   SymbolTables symbols;
-  CrossReference references(symbols, {});
+  const std::int32_t noCode = 0;
+  CrossReference references(symbols, {}, noCode);
   std::size_t lineNumber = 1;
   references.ReadingSource("T.ASM", lineNumber);
   symbols.equs.Append(NameKey::Cut("FIRST"), 1);
@@ -341,13 +346,12 @@ TEST(CrossReferenceUses, ThatFindNoEntryJoinNoName) {
 // its address, and every run with its start, end and first line's size.
 TEST(CrossReferenceCode, LinesAndRunsFollowTheLocationCounterAcrossOrgs) {
   SymbolTables symbols;
-  CrossReference references(symbols, {});
+  std::int32_t counter = 0;
+  CrossReference references(symbols, {}, counter);
   std::mt19937 random(3);
   std::vector<CodeLine> expectedLines;
   std::vector<CodeRun> expectedRuns;
   std::optional<std::uint32_t> codeEnd;  // of the last line that made code
-  std::int32_t counter = 0;
-  references.CountingCode(counter);
   auto org = [&](std::int32_t address) {
     references.MovedFrom(counter);
     counter = address;

@@ -77,7 +77,8 @@ class SymbolFileUses : public testing::TestWithParam<UsesCase> {};
 TEST_P(SymbolFileUses, ShowEachLineOnceWrappedAtTheWidth) {
   const UsesCase& test = GetParam();
   SymbolTables symbols;
-  CrossReference references(symbols, {});
+  const std::int32_t noCode = 0;
+  CrossReference references(symbols, {}, noCode);
   NameKey key = NameKey::Cut("LOOP");
   symbols.labels.Append(key, 0x1234);
   std::size_t line = test.definitionLine;
@@ -130,7 +131,8 @@ class SymbolFileNames : public testing::TestWithParam<std::size_t> {};
 TEST_P(SymbolFileNames, ShowTheFileOfEachPlaceWhateverItsLength) {
   std::string source = std::string(GetParam() - 4, 'A') + ".ASM";
   SymbolTables symbols;
-  CrossReference references(symbols, {});
+  const std::int32_t noCode = 0;
+  CrossReference references(symbols, {}, noCode);
   std::size_t line = 7;
   references.ReadingSource(source, line);
   symbols.equs.Append(NameKey::Cut("COUNT"), 0x00AB);
