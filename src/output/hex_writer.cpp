@@ -72,14 +72,7 @@ void HexWriter::WriteRecord(std::int32_t address, const std::uint8_t* bytes, std
 }
 
 void HexWriter::Statements(std::int32_t address, std::span<const std::uint8_t> bytes, std::size_t firstSize) {
-  if (orgSeen_) {
-    orgSeen_ = false;
-    if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);
-    pendingCount_ = 0;
-    if (firstSize != 0) WriteRecord(address, bytes.data(), firstSize);
-    recordAddress_ = address + static_cast<std::int32_t>(firstSize);
-    bytes = bytes.subspan(firstSize);
-  }
+  if (orgSeen_) StartAfterOrg(address, bytes, firstSize);
   RunOn(bytes);
 }
 
@@ -91,7 +84,9 @@ void HexWriter::KeepPending(std::size_t at, std::span<const std::uint8_t> bytes)
 }
 
 // A record goes out as soon as it holds 16 bytes: the bytes after it, or
-// the end, would leave it as it is.
+// the end, would leave it as it is. Its first step is FillPending's,
+// written out here: as a call it costs a run of /H at the limits 60 k to
+// 290 k instructions more.
 void HexWriter::RunOn(std::span<const std::uint8_t> bytes) {
   if (pendingCount_ != 0) {
     std::size_t taken = std::min(kRecordBytes - pendingCount_, bytes.size());
@@ -123,7 +118,7 @@ void HexWriter::Run(std::int32_t address, std::span<const std::uint8_t> bytes, s
   pendingCount_ = bytes.size();
 }
 
-// What Statements does at an ORG.
+// The first statements after an ORG, for both ways of writing runs.
 void HexWriter::StartAfterOrg(std::int32_t address, std::span<const std::uint8_t>& bytes, std::size_t firstSize) {
   orgSeen_ = false;
   if (pendingCount_ != 0) WriteRecord(recordAddress_, pending_.data(), pendingCount_);

@@ -142,7 +142,9 @@ std::size_t DecimalDigits(std::uint32_t value) {
 // Copies a table's name, of no more than kSymbolNameLength characters,
 // to `at` in two copies of a fixed size that overlap, and gives the
 // position after it. Most names have four to seven characters: they take
-// one test.
+// one test. PutShortText (common/text.h) copies the same way but tests
+// the sizes from the longest down: for the ten thousand names of a
+// program at the limits that order costs 0.1 M instructions more.
 char* PutName(char* at, std::string_view name) {
   static_assert(kSymbolNameLength <= 16);
   const char* from = name.data();
